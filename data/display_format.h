@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "data/pg_result.h"
+
+// How values are written for people: Hungarian separators (space between thousands,
+// comma before decimals) and the masks of the program's grids ("###,###,##0").
+namespace zelvik::format {
+
+// A number written by a mask: '0' a digit always shown, '#' a digit shown when
+// significant, ',' before the decimal point switches thousands grouping on, '.' marks
+// the decimal point; other characters are kept before or after the digits. Up to
+// three sections separated by ';' serve positive, negative and zero values.
+// Halves round away from zero.
+QString number(double value, const QString& mask);
+
+// A number without a mask: whole numbers plainly, others with up to 15 significant
+// digits and a decimal comma.
+QString plainNumber(double value);
+
+// The text a grid or an edit shows for a value of the given kind. Date masks use the
+// "yyyy.mm.dd" letters of the program (mm month, nn minutes, hh hours, ss seconds).
+QString displayText(const QVariant& value, FieldType type, const QString& mask = {});
+
+// Converts a date/time mask of the program into Qt's letters.
+QString qtDateMask(const QString& mask);
+
+}  // namespace zelvik::format

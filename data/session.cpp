@@ -1,0 +1,267 @@
+#include "data/session.h"
+
+#include <libpq-fe.h>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
+#include <vector>
+
+#include "data/clock.h"
+#include "data/db_error.h"
+#include "data/paths.h"
+#include "data/text_file.h"
+#include "data/ui_hooks.h"
+
+namespace zelvik {
+
+namespace {
+constexpr int kPingSlowMs = 20000;
+
+void silentNotices(void*, const char*) {}
+
+QByteArray encodeParam(const QVariant& value, Oid& type, int& format) {
+  type = 0;  // let the server infer it from the context
+  format = 0;
+  switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? "t" : "f";
+    case QMetaType::QDate:
+      type = 1082;
+      return value.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime:
+      type = 1114;
+      return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::Double:
+    case QMetaType::Float: return QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QByteArray:
+      type = 17;
+      format = 1;
+      return value.toByteArray();
+    default: return value.toString().toUtf8();
+  }
+}
+}  // namespace
+
+Session::Session(const QString& name, Isolation isolation, bool autoCommit, QObject* parent)
+    : QObject(parent), m_isolation(isolation), m_autoCommit(autoCommit) {
+  setObjectName(name);
+}
+
+Session::~Session() { disconnectFromServer(); }
+
+void Session::connectToServer() {
+  disconnectFromServer();
+  QByteArray options = "-c datestyle=ISO -c intervalstyle=postgres -c standard_conforming_strings=on";
+  if (m_isolation == Isolation::Serializable) options += " -c default_transaction_isolation=serializable";
+  const QByteArray host = m_params.host.toUtf8(), db = m_params.database.toUtf8(), user = m_params.user.toUtf8(),
+                   pass = m_params.password.toUtf8(), port = m_params.port > 0 ? QByteArray::number(m_params.port) : "",
+                   timeout = QByteArray::number(m_connectTimeout);
+  std::vector<const char*> keys{"client_encoding", "application_name", "connect_timeout", "options"};
+  std::vector<const char*> values{"UTF8", "Zelvik CashFlow", timeout.constData(), options.constData()};
+  auto add = [&](const char* key, const QByteArray& value) {
+    if (value.isEmpty()) return;
+    keys.push_back(key);
+    values.push_back(value.constData());
+  };
+  add("host", host);
+  add("port", port);
+  add("dbname", db);
+  add("user", user);
+  add("password", pass);
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+  if (PQstatus(conn) != CONNECTION_OK) {
+    const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    PQfinish(conn);
+    throw ConnectionError(message, QStringLiteral("08001"));
+  }
+  PQsetNoticeProcessor(conn, silentNotices, nullptr);
+  m_conn = conn;
+  emit connected();
+}
+
+void Session::disconnectFromServer() {
+  if (m_conn) PQfinish(m_conn);
+  m_conn = nullptr;
+  m_tableNames.clear();
+  m_columns.clear();
+}
+
+bool Session::isConnected() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+
+bool Session::ping() {
+  if (!isConnected()) return false;
+  PGresult* result = PQexec(m_conn, "");
+  const bool alive = result && PQresultStatus(result) == PGRES_EMPTY_QUERY;
+  PQclear(result);
+  return alive && isConnected();
+}
+
+int Session::backendPid() const { return m_conn ? PQbackendPID(m_conn) : 0; }
+
+void Session::raise(PGresult* result) {
+  QString message, state;
+  if (result) {
+    message = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+    state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+    PQclear(result);
+  }
+  if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+  if (state.isEmpty() && PQstatus(m_conn) != CONNECTION_OK) state = QStringLiteral("08006");
+  throw DbError(message, state);
+}
+
+PgResult Session::exec(const QString& sql, const QVector<QVariant>& params) {
+  if (!m_conn) throw DbError(QStringLiteral("Nincs adatbázis kapcsolat."), QStringLiteral("08003"));
+  if (!m_autoCommit && !inTransaction()) command("BEGIN");
+  const QByteArray text = sql.toUtf8();
+  PGresult* result = nullptr;
+  if (params.isEmpty()) {
+    result = PQexec(m_conn, text.constData());
+  } else {
+    const int n = static_cast<int>(params.size());
+    std::vector<QByteArray> buffers(n);
+    std::vector<const char*> values(n);
+    std::vector<Oid> types(n);
+    std::vector<int> lengths(n), formats(n);
+    for (int i = 0; i < n; ++i) {
+      if (params[i].isNull()) {
+        values[i] = nullptr;
+        continue;
+      }
+      buffers[i] = encodeParam(params[i], types[i], formats[i]);
+      values[i] = buffers[i].constData();
+      lengths[i] = static_cast<int>(buffers[i].size());
+    }
+    result = PQexecParams(m_conn, text.constData(), n, types.data(), values.data(), lengths.data(), formats.data(), 0);
+  }
+  const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) raise(result);
+  return PgResult(result);
+}
+
+void Session::setAutoCommit(bool on) {
+  if (on == m_autoCommit) return;
+  if (on && inTransaction()) commit();
+  m_autoCommit = on;
+}
+
+void Session::command(const char* sql) {
+  if (!m_conn) throw DbError(QStringLiteral("Nincs adatbázis kapcsolat."), QStringLiteral("08003"));
+  PGresult* result = PQexec(m_conn, sql);
+  if (PQresultStatus(result) != PGRES_COMMAND_OK) raise(result);
+  PQclear(result);
+}
+
+void Session::startTransaction() {
+  if (inTransaction()) return;
+  command("BEGIN");
+}
+
+void Session::commit() {
+  if (inTransaction()) command("COMMIT");
+}
+
+void Session::rollback() {
+  if (isConnected() && inTransaction()) command("ROLLBACK");
+}
+
+bool Session::inTransaction() const { return m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE; }
+
+QString Session::debugLogPath() const { return GetProgramTempFolder() + objectName() + QStringLiteral("_debug.txt"); }
+
+void Session::log(const QString& queryName, const QString& queryClass, const QString& message) const {
+  const QString line = Clock::now().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")) + QStringLiteral(" --- ") +
+                       queryName + QStringLiteral(": ") + queryClass + QStringLiteral(" : ") + message;
+  appendLines1250(debugLogPath(), {line});
+}
+
+void Session::ensureAlive(const QString& queryName, const QString& queryClass, int timeoutSeconds) {
+  bool lost = !isConnected();
+  if (!lost) {
+    QElapsedTimer pingTime;
+    pingTime.start();
+    lost = !ping();
+    if (!lost && pingTime.elapsed() > kPingSlowMs) {
+      log(queryName, queryClass, QStringLiteral("Ping timeout (>20sec)"));
+      lost = true;
+    }
+  }
+  if (!lost) return;
+
+  UiHooks& ui = UiHooks::instance();
+  log(queryName, queryClass, QStringLiteral("Reconnect cycle starting now."));
+  ui.setCursor(CursorShape::Busy);
+  disconnectFromServer();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (!isConnected() && elapsed.elapsed() < qint64(timeoutSeconds) * 1000) {
+    QElapsedTimer attempt;
+    attempt.start();
+    try {
+      connectToServer();
+    } catch (const ConnectionError&) {
+      disconnectFromServer();
+    }
+    if (isConnected()) break;
+    log(queryName, queryClass, QStringLiteral("* reconnect: Unsuccessful"));
+    // A refused connection fails at once; pacing the attempts keeps a dead server
+    // from turning the wait into a busy loop.
+    const qint64 left = 1000 - attempt.elapsed();
+    if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
+  }
+  ui.setCursor(CursorShape::Default);
+  if (!isConnected()) {
+    log(queryName, queryClass, QStringLiteral("PingServer error!"));
+    throw DbError(QStringLiteral("PingServer error!"), QStringLiteral("08006"));
+  }
+  log(queryName, queryClass, QStringLiteral("The reconnection process was successful."));
+  m_reestablished = true;
+}
+
+void Session::loadCatalog(unsigned tableOid) {
+  const PgResult names = exec(QStringLiteral("SELECT c.relname, a.attnum, a.attname, a.attnotnull, a.atthasdef "
+                                             "FROM pg_class c "
+                                             "JOIN pg_attribute a ON a.attrelid = c.oid "
+                                             "WHERE c.oid = $1 AND a.attnum > 0 AND NOT a.attisdropped"),
+                              {QVariant(tableOid)});
+  for (int r = 0; r < names.rows(); ++r) {
+    m_tableNames.insert(tableOid, names.text(r, 0));
+    m_columns.insert((quint64(tableOid) << 32) | names.text(r, 1).toUInt(),
+                     ColumnInfo{names.text(r, 2), names.text(r, 3) == QLatin1String("t"),
+                                names.text(r, 4) == QLatin1String("t")});
+  }
+  if (!m_tableNames.contains(tableOid)) m_tableNames.insert(tableOid, QString());
+}
+
+QString Session::tableName(unsigned oid) {
+  if (oid == 0) return {};
+  if (!m_tableNames.contains(oid)) loadCatalog(oid);
+  return m_tableNames.value(oid);
+}
+
+Session::ColumnInfo Session::columnInfo(unsigned tableOid, int attribute) {
+  if (tableOid == 0 || attribute <= 0) return {};
+  if (!m_tableNames.contains(tableOid)) loadCatalog(tableOid);
+  return m_columns.value((quint64(tableOid) << 32) | unsigned(attribute));
+}
+
+Transaction::Transaction(Session& session) : m_session(session) { m_session.startTransaction(); }
+
+Transaction::~Transaction() {
+  if (m_done) return;
+  try {
+    m_session.rollback();
+  } catch (...) {
+    // The connection is gone; the server has rolled back already.
+  }
+}
+
+void Transaction::commit() {
+  m_session.commit();
+  m_done = true;
+}
+
+}  // namespace zelvik

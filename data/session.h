@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include "data/pg_result.h"
+
+struct pg_conn;
+
+namespace zelvik {
+
+struct ConnectionParams {
+  QString host;
+  QString database;
+  QString protocol;
+  QString user;
+  QString password;
+  int port = 0;  // 0: the client library's default port
+};
+
+// One PostgreSQL connection. Texts travel as UTF-8 (the server converts), dates in ISO
+// style; one connect attempt gives up after the connect time-out.
+class Session : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Isolation { ReadCommitted, Serializable };
+
+  Session(const QString& name, Isolation isolation, bool autoCommit, QObject* parent = nullptr);
+  ~Session() override;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void setParams(const ConnectionParams& params) { m_params = params; }
+  const ConnectionParams& params() const { return m_params; }
+  void setConnectTimeoutSeconds(int seconds) { m_connectTimeout = seconds; }
+
+  // One attempt; throws ConnectionError with the library's message on failure.
+  void connectToServer();
+  void disconnectFromServer();
+  bool isConnected() const;
+  // A cheap round trip; false (and the session counts as lost) when it fails.
+  bool ping();
+  int backendPid() const;
+
+  // Runs SQL; with parameters it is one statement whose ":name" slots are already "$n".
+  // Throws DbError with the server's message.
+  PgResult exec(const QString& sql, const QVector<QVariant>& params = {});
+
+  bool autoCommit() const { return m_autoCommit; }
+  // Without autocommit a transaction starts with the first statement and lasts until
+  // commit or rollback.
+  void setAutoCommit(bool on);
+  void startTransaction();
+  void commit();
+  void rollback();
+  bool inTransaction() const;
+
+  // Before a query opens: checks the session and re-establishes it for up to
+  // timeoutSeconds, logging to "<name>_debug.txt". Throws DbError("PingServer error!").
+  void ensureAlive(const QString& queryName, const QString& queryClass, int timeoutSeconds);
+
+  // Set after the first automatic re-establishment; from then on every connect
+  // refreshes the open windows' data.
+  bool reestablished() const { return m_reestablished; }
+  void setReestablished(bool mark) { m_reestablished = mark; }
+
+  QString debugLogPath() const;
+  // What the catalog says of a result column's origin (cached for the session).
+  struct ColumnInfo {
+    QString name;
+    bool notNull = false;
+    bool hasDefault = false;
+  };
+  QString tableName(unsigned oid);
+  ColumnInfo columnInfo(unsigned tableOid, int attribute);
+
+ signals:
+  void connected();
+
+ private:
+  void log(const QString& queryName, const QString& queryClass, const QString& message) const;
+  void loadCatalog(unsigned tableOid);
+  [[noreturn]] void raise(pg_result* result);
+  void command(const char* sql);
+
+  ConnectionParams m_params;
+  Isolation m_isolation;
+  bool m_autoCommit;
+  bool m_reestablished = false;
+  int m_connectTimeout = 3;
+  pg_conn* m_conn = nullptr;
+  QHash<unsigned, QString> m_tableNames;
+  QHash<quint64, ColumnInfo> m_columns;
+};
+
+// Rolls back on scope exit unless committed, so all-or-nothing work stays whole.
+class Transaction {
+ public:
+  explicit Transaction(Session& session);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void commit();
+
+ private:
+  Session& m_session;
+  bool m_done = false;
+};
+
+}  // namespace zelvik

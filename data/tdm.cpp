@@ -1,0 +1,306 @@
+#include "data/tdm.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include "data/clock.h"
+#include "data/paths.h"
+#include "data/sql_text.h"
+#include "data/text_file.h"
+#include "data/ui_hooks.h"
+
+namespace zelvik {
+
+namespace {
+TDM* current = nullptr;
+constexpr int kUserCacheSize = 100;
+constexpr int kDefaultRecLimit = 50;
+
+const QStringList kTulajdonosSql{QStringLiteral("select *"), QStringLiteral("  from tulajdonos")};
+
+bool isMode(const QString& mode, const char* name) { return mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+}  // namespace
+
+TDM::TDM(QObject* parent) : QObject(parent) {
+  setObjectName(QStringLiteral("DM"));
+  m_main = new Session(QStringLiteral("ZConnection"), Session::Isolation::ReadCommitted, true, this);
+  m_clock = new Session(QStringLiteral("ZConnection_nonAutoCommit"), Session::Isolation::Serializable, false, this);
+  m_behind = new Session(QStringLiteral("ZConnection_behind"), Session::Isolation::Serializable, true, this);
+  connect(m_main, &Session::connected, this, &TDM::ZConnectionAfterConnect);
+
+  m_tulajdonos = new Dataset(this, m_main, QStringLiteral("TulajdonosZQuery"));
+  m_tulajdonos->setSql(kTulajdonosSql);
+  m_setup = new Dataset(this, m_main, QStringLiteral("_setupSQL"));
+  m_setup->setTag(-1);
+  m_teszt = new Dataset(this, m_main, QStringLiteral("TesztZQuery"));
+  m_teszt->setSql(kTulajdonosSql);
+  current = this;
+}
+
+TDM::~TDM() {
+  if (current == this) current = nullptr;
+}
+
+TDM& TDM::instance() {
+  Q_ASSERT(current);
+  return *current;
+}
+
+bool TDM::exists() { return current != nullptr; }
+
+void TDM::setConnectionParams(const ConnectionParams& params) {
+  m_main->setParams(params);
+  m_clock->setParams(params);
+  m_behind->setParams(params);
+}
+
+bool TDM::SafeZConnection(Session& session) {
+  UiHooks& ui = UiHooks::instance();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  session.disconnectFromServer();
+  int attempts = 0;
+  while (elapsed.elapsed() < m_retryTimeoutMs && !session.isConnected()) {
+    QElapsedTimer attempt;
+    attempt.start();
+    try {
+      session.connectToServer();
+    } catch (const ConnectionError&) {
+      session.disconnectFromServer();
+    }
+    if (session.isConnected()) break;
+    ++attempts;
+    if (!ui.busyVisible()) ui.busyShow(30);
+    ui.busySetText(QStringLiteral("Szerver-kapcsolat létesítési kísérlet ..."));
+    ui.busySetPosition(attempts);
+    ui.processEvents();
+    // A refused connection fails at once; about one attempt a second keeps the
+    // thirty steps of the bar meaningful and the processor free.
+    while (attempt.elapsed() < 1000 && elapsed.elapsed() < m_retryTimeoutMs) {
+      QThread::msleep(50);
+      ui.processEvents();
+    }
+  }
+  const bool ok = session.isConnected();
+  if (ok) {
+    ui.busySetText(QStringLiteral("Kapcsolódás sikerült!"));
+    ui.busyHide();
+  } else {
+    ui.busySetText(QStringLiteral("Kapcsolódás SIKERTELEN!"));
+  }
+  ui.processEvents();
+  ui.setCursor(CursorShape::Default);
+  return ok;
+}
+
+void TDM::ZConnectionAfterConnect() {
+  if (!m_main->reestablished()) return;
+  try {
+    m_main->rollback();
+  } catch (const DbError&) {
+  }
+  OpenCloseDatasets(this, QStringLiteral("CLOSE"));
+  OpenCloseDatasets(this, QStringLiteral("OPEN"));
+  if (m_reloadSettings) m_reloadSettings();
+  for (QObject* window : UiHooks::instance().visibleWindows()) {
+    if (window->objectName() == QLatin1String("MenuForm")) continue;
+    OpenCloseDatasets(window, QStringLiteral("CLOSE"));
+    OpenCloseDatasets(window, QStringLiteral("OPEN"));
+  }
+}
+
+QString TDM::GetSQLResult(const QString& sql) {
+  Dataset query(nullptr, m_main, QStringLiteral("GetSQLResultSQL"));
+  query.setReadOnly(true);
+  query.setSql({sql});
+  query.open();
+  if (query.isEmpty()) return {};
+  QStringList values;
+  for (int c = 0; c < query.fieldCount(); ++c) values << query.field(c).asString();
+  return values.join(QLatin1Char(','));
+}
+
+std::unique_ptr<Dataset> TDM::GetSQLResultTable(const QString& sql) {
+  const quint32 suffix = QRandomGenerator::global()->bounded(0x6FC0FFFFu);
+  auto query = std::make_unique<Dataset>(nullptr, m_main, QStringLiteral("GetSQLResultTableSQL_") + QString::number(suffix));
+  query->setSql({sql});
+  query->open();
+  return query;
+}
+
+void TDM::ExecSQL(const QString& sql) {
+  Dataset query(nullptr, m_main, QStringLiteral("ExecSQLSQL"));
+  query.setSql({sql});
+  query.execSql();
+}
+
+int TDM::GetSQLRowCount(const Dataset& source) {
+  Dataset query(nullptr, m_main, QStringLiteral("GetSQLRowCountSQL"));
+  query.setReadOnly(true);
+  query.setSql(sql::rowCountLines(source.sql()));
+  for (const auto& [name, value] : source.params()) query.setParam(name, value);
+  query.open();
+  return query.isEmpty() ? 0 : query.field(QStringLiteral("count")).asInteger();
+}
+
+UserRecord TDM::GetUserPass(const QString& userid) {
+  for (auto it = m_users.rbegin(); it != m_users.rend(); ++it)
+    if (it->UserId == userid) return *it;
+  Dataset query(nullptr, m_main, QStringLiteral("GetUserPassSQL"));
+  query.setReadOnly(true);
+  query.setSql({QStringLiteral("select *"), QStringLiteral("   from munkatars"),
+                QStringLiteral("   where userid = ") + sql::quote(userid)});
+  query.open();
+  UserRecord user;
+  if (!query.isEmpty()) {
+    user.UserId = query.field(QStringLiteral("userid")).asString();
+    user.pass = query.field(QStringLiteral("pass")).asString();
+    user.superuser = query.field(QStringLiteral("superuser")).asInteger();
+    user.Nev = query.field(QStringLiteral("nev")).asString();
+    user.kod = query.field(QStringLiteral("kod")).asInteger();
+  }
+  if (m_users.size() < kUserCacheSize) {
+    UserRecord cached = user;
+    cached.UserId = userid;
+    m_users.push_back(cached);
+  }
+  return user;
+}
+
+ServerClock TDM::GetDateTime() {
+  if (!SafeZConnection(*m_clock)) {
+    const QDateTime now = Clock::now();
+    return {now.date(), now.time(), now};
+  }
+  try {
+    m_clock->startTransaction();
+    Dataset query(nullptr, m_clock, QStringLiteral("GetDateTimeSQL"));
+    query.setReadOnly(true);
+    query.setSql({QStringLiteral(
+        "SELECT EXTRACT(YEAR FROM LOCALTIMESTAMP) as syear, EXTRACT(MONTH FROM LOCALTIMESTAMP) as smonth,    "
+        "EXTRACT(DAY FROM LOCALTIMESTAMP) as sday, EXTRACT(HOUR FROM LOCALTIMESTAMP) as shour,    "
+        "EXTRACT(MINUTE FROM LOCALTIMESTAMP) as smin,EXTRACT(SECOND FROM LOCALTIMESTAMP) as ssec")});
+    query.open();
+    auto part = [&](const char* name) { return int(query.field(QLatin1String(name)).asFloat()); };
+    const QDate date(part("syear"), part("smonth"), part("sday"));
+    // The seconds come with a fraction; only whole seconds count.
+    const QTime time(part("shour"), part("smin"), part("ssec"));
+    query.close();
+    m_clock->commit();
+    m_clock->disconnectFromServer();
+    return {date, time, QDateTime(date, time)};
+  } catch (...) {
+    try {
+      m_clock->rollback();
+    } catch (const DbError&) {
+    }
+    m_clock->disconnectFromServer();
+    throw;
+  }
+}
+
+int TDM::setupInt(const QString& column) const {
+  if (!m_setup->isOpen() || m_setup->isEmpty() || !m_setup->hasField(column)) return 0;
+  return m_setup->field(column).asInteger();
+}
+
+QString TDM::text(const QString& form, const QString& key, const QString& defaultText) const {
+  return m_textLookup ? m_textLookup(form, key, defaultText) : defaultText;
+}
+
+QString TDM::SetDataRecLimit(Dataset& query, int page, bool off) {
+  int limit = setupInt(QStringLiteral("datareclimit"));
+  if (limit == 0) limit = kDefaultRecLimit;
+  sql::putRecLimitLine(query.sql(), sql::recLimitLine(limit, page, off));
+  const QString all = QStringLiteral("All");
+  if (off) return text(all, QStringLiteral("limit_offed"), QStringLiteral("limit kikapcsolva."));
+  return text(all, QStringLiteral("limit_max"), QStringLiteral("max.")) + QLatin1Char(' ') + QString::number(limit) +
+         QLatin1Char(' ') + text(all, QStringLiteral("limit_tetel"), QStringLiteral("tétel!"));
+}
+
+void TDM::AutoDisableReqField(Dataset& query) {
+  for (int i = 0; i < query.fieldCount(); ++i) query.fieldDef(i).required = false;
+}
+
+bool OpenCloseDataset(Dataset* component, const QString& mode) {
+  UiHooks& ui = UiHooks::instance();
+  ui.setCursor(CursorShape::DatabaseBusy);
+  if (!TDM::exists() || !TDM::instance().ZConnection().isConnected()) return true;
+  bool result = true;
+  if (component->tag() >= 0 && component->tag() != 10) {
+    if (ui.splashVisible()) ui.splashSetTableName(component->objectName());
+    const bool ping = component->pingServerBeforeOpen();
+    try {
+      if (isMode(mode, "OPEN")) {
+        component->setPingServerBeforeOpen(false);
+        component->open();
+        component->setPingServerBeforeOpen(ping);
+      } else if (isMode(mode, "CLOSE")) {
+        component->cancel();
+        component->close();
+      }
+    } catch (const DbError& error) {
+      component->setPingServerBeforeOpen(ping);
+      ui.errorBox(QStringLiteral("Error"), error.message());
+      WriteErrorLog(error.message() + QStringLiteral(" [") + QLatin1String(error.className()) + QLatin1Char(']'));
+      result = false;
+    } catch (const std::exception& error) {
+      component->setPingServerBeforeOpen(ping);
+      const QString message = QString::fromUtf8(error.what());
+      ui.errorBox(QStringLiteral("Error"), message);
+      WriteErrorLog(message + QStringLiteral(" [std::exception]"));
+      result = false;
+    }
+  }
+  if (isMode(mode, "REFRESH")) {
+    try {
+      component->refresh();
+    } catch (const std::exception&) {
+      result = false;
+    }
+  }
+  if (ui.splashVisible()) ui.splashSetTableName(QString());
+  ui.setCursor(CursorShape::Default);
+  return result;
+}
+
+bool OpenCloseDatasets(QObject* owner, const QString& mode) {
+  UiHooks& ui = UiHooks::instance();
+  ui.setCursor(CursorShape::DatabaseBusy);
+  bool result = true;
+  if (TDM::exists() && TDM::instance().ZConnection().isConnected()) {
+    try {
+      bool first = true;
+      for (Dataset* component : owner->findChildren<Dataset*>()) {
+        if (first && component->session()) {
+          component->session()->ensureAlive(component->objectName(), QStringLiteral("Dataset"),
+                                            component->pingServerTimeout());
+        }
+        first = false;
+        if (!OpenCloseDataset(component, mode)) result = false;
+      }
+    } catch (...) {
+      // A session that cannot be re-established ends the pass; the windows stay without data.
+    }
+  }
+  ui.splashSetTableName(QString());
+  ui.setCursor(CursorShape::Default);
+  return result;
+}
+
+QString errorLogPath() {
+  const QFileInfo program(programFilePath());
+  return program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".log");
+}
+
+void WriteErrorLog(const QString& text) {
+  const QStringList entry{Clock::now().toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")), text, QString()};
+  if (appendLines1250(errorLogPath(), entry)) return;
+  // An installed program's folder is read-only; the log then goes to the working folder.
+  appendLines1250(GetProgramTempFolder() + QFileInfo(errorLogPath()).fileName(), entry);
+}
+
+}  // namespace zelvik

@@ -1,0 +1,8 @@
+#include <QApplication>
+
+#include "app/application.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  return zelvik::runApplication(application);
+}

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "data/dataset.h"
+#include "data/session.h"
+#include "tests/support/pg_fixture.h"
+
+using namespace zelvik;
+using zelvik::test::TestDatabase;
+
+namespace {
+struct DatasetTest : ::testing::Test {
+  DatasetTest() : session(QStringLiteral("ZConnection"), Session::Isolation::ReadCommitted, true) {
+    db.exec(QStringLiteral(
+        "CREATE TABLE termek (kod serial PRIMARY KEY, nev varchar(40) NOT NULL, ar numeric(16,2), csoport int DEFAULT 0, "
+        "  kelt date);"
+        "CREATE TABLE csoport (kod serial PRIMARY KEY, nev text);"
+        "INSERT INTO csoport (kod, nev) VALUES (1, 'Alap'), (2, 'Extra');"
+        "INSERT INTO termek (nev, ar, csoport, kelt) VALUES ('alma', 100, 1, '2024-01-05'), ('Körte', 250.5, 2, NULL),"
+        "  ('barack', NULL, 1, '2024-03-01'), ('Kókusz', 999.99, 2, '2023-12-31');"
+        "CREATE TABLE napló (szoveg text, szam int);"
+        "INSERT INTO napló VALUES ('a', 1), ('a', 1), ('b', 2);"));
+    session.setParams(db.params());
+    session.connectToServer();
+  }
+
+  Dataset& query(const QStringList& lines) {
+    owned = std::make_unique<Dataset>(nullptr, &session, QStringLiteral("TesztZQuery"));
+    owned->setSql(lines);
+    return *owned;
+  }
+
+  TestDatabase db;
+  Session session;
+  std::unique_ptr<Dataset> owned;
+};
+}  // namespace
+
+TEST_F(DatasetTest, OpensWithNamedParametersAndWalksTheRows) {
+  Dataset& q = query({"select kod, nev, ar", "  from termek", "  where csoport = :csoport", "  order by kod"});
+  q.setParam(QStringLiteral("csoport"), 2);
+  q.open();
+  ASSERT_EQ(q.recordCount(), 2);
+  EXPECT_EQ(q.field(QStringLiteral("NEV")).asString(), QStringLiteral("Körte"));
+  EXPECT_EQ(q.field(QStringLiteral("ar")).type(), FieldType::Float);
+  QStringList names;
+  for (q.first(); !q.eof(); q.next()) names << q.field(QStringLiteral("nev")).asString();
+  EXPECT_EQ(names, (QStringList{"Körte", "Kókusz"}));
+  EXPECT_EQ(q.recNo(), 1);
+  EXPECT_THROW(q.field(QStringLiteral("nincs")), DatasetError);
+}
+
+TEST_F(DatasetTest, LocateMatchesByKindWithOptions) {
+  Dataset& q = query({"select * from termek order by kod"});
+  q.open();
+  EXPECT_TRUE(q.locate(QStringLiteral("nev"), QStringLiteral("kók"), Dataset::CaseInsensitive | Dataset::PartialKey));
+  EXPECT_EQ(q.field(QStringLiteral("nev")).asString(), QStringLiteral("Kókusz"));
+  EXPECT_FALSE(q.locate(QStringLiteral("nev"), QStringLiteral("kók")));
+  EXPECT_EQ(q.recNo(), 3);  // a failed locate stays put
+  EXPECT_TRUE(q.locate(QStringLiteral("ar"), QStringLiteral("250.5")));
+  EXPECT_EQ(q.recNo(), 1);
+  EXPECT_TRUE(q.locate(QStringLiteral("kelt"), QDate(2024, 3, 1)));
+  EXPECT_EQ(q.field(QStringLiteral("nev")).asString(), QStringLiteral("barack"));
+  EXPECT_TRUE(q.locate(QStringLiteral("ar"), QVariant()));
+  EXPECT_EQ(q.recNo(), 2);
+}
+
+TEST_F(DatasetTest, CalculatedFieldsAreComputedOnlyForRowsReadAndCached) {
+  db.exec(QStringLiteral("INSERT INTO termek (nev, ar) SELECT 'tétel ' || g, g FROM generate_series(1, 5000) g"));
+  Dataset& q = query({"select kod, nev, ar from termek order by kod"});
+  int calls = 0;
+  q.addCalculatedField(QStringLiteral("brutto"), FieldType::Float, QStringLiteral("Bruttó"), QStringLiteral("#,##0"));
+  q.onCalcFields.add([&](Dataset& d) {
+    ++calls;
+    d.field(QStringLiteral("brutto")).setValue(d.field(QStringLiteral("ar")).asFloat() * 1.27);
+  });
+  q.open();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(q.recordCount(), 5004);
+  EXPECT_EQ(q.displayText(4003, q.fieldIndex(QStringLiteral("brutto"))), QStringLiteral("5 080"));
+  EXPECT_EQ(q.displayText(4003, q.fieldIndex(QStringLiteral("brutto"))), QStringLiteral("5 080"));
+  EXPECT_EQ(calls, 1);
+  q.moveTo(1);
+  EXPECT_NEAR(q.field(QStringLiteral("brutto")).asFloat(), 250.5 * 1.27, 1e-9);
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(DatasetTest, InsertPostsToTheTableAndTakesTheKeyTheDatabaseAssigned) {
+  Dataset& q = query({"select t.kod, t.nev, t.ar, t.csoport, c.nev as csoport_nev", "  from termek t",
+                      "  left join csoport c on c.kod = t.csoport", "  order by t.kod"});
+  q.onNewRecord.add([](Dataset& d) { d.field(QStringLiteral("ar")).setValue(10); });
+  q.open();
+  q.append();
+  EXPECT_EQ(q.state(), Dataset::State::Insert);
+  EXPECT_EQ(q.recordCount(), 5);
+  q.field(QStringLiteral("nev")).setValue(QStringLiteral("Dió 'szürke'"));
+  q.field(QStringLiteral("csoport_nev")).setValue(QStringLiteral("nem kerül a táblába"));
+  q.post();
+  const int kod = q.field(QStringLiteral("kod")).asInteger();
+  EXPECT_GT(kod, 4);
+  EXPECT_EQ(q.field(QStringLiteral("csoport")).asInteger(), 0);  // the column default came back
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT nev || '|' || ar FROM termek WHERE kod = %1").arg(kod)),
+            QStringLiteral("Dió 'szürke'|10.00"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM csoport")), QStringLiteral("2"));
+}
+
+TEST_F(DatasetTest, EditWritesOnlyChangedColumnsOfTheRowFoundByKey) {
+  Dataset& q = query({"select * from termek order by kod"});
+  q.open();
+  q.locate(QStringLiteral("nev"), QStringLiteral("barack"));
+  db.exec(QStringLiteral("UPDATE termek SET csoport = 7 WHERE nev = 'barack'"));  // someone else's change
+  q.edit();
+  q.field(QStringLiteral("ar")).setValue(QStringLiteral("12,5"));
+  q.post();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT ar || '|' || csoport FROM termek WHERE nev = 'barack'")),
+            QStringLiteral("12.50|7"));
+  EXPECT_EQ(q.field(QStringLiteral("csoport")).asInteger(), 7);  // the row as the database holds it now
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM termek WHERE ar = 12.5")), QStringLiteral("1"));
+}
+
+TEST_F(DatasetTest, RowsWithoutKeyAreFoundByAllTheirValuesOneAtATime) {
+  Dataset& q = query({"select szoveg, szam from napló order by szoveg"});
+  q.open();
+  q.edit();
+  q.field(QStringLiteral("szam")).setValue(5);
+  q.post();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(szoveg || szam, ',' ORDER BY szoveg, szam) FROM napló")),
+            QStringLiteral("a1,a5,b2"));
+  q.last();
+  q.remove();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM napló")), QStringLiteral("2"));
+  EXPECT_EQ(q.recordCount(), 2);
+}
+
+TEST_F(DatasetTest, DeleteRemovesTheRowAndMovesToTheNext) {
+  Dataset& q = query({"select * from termek order by kod"});
+  q.open();
+  q.moveTo(1);
+  q.remove();
+  EXPECT_EQ(q.recordCount(), 3);
+  EXPECT_EQ(q.field(QStringLiteral("nev")).asString(), QStringLiteral("barack"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM termek WHERE nev = 'Körte'")), QStringLiteral("0"));
+}
+
+TEST_F(DatasetTest, RequiredFlagsComeFromTheCatalogAndCanBeSwitchedOff) {
+  Dataset& q = query({"select * from termek"});
+  q.open();
+  EXPECT_TRUE(q.field(QStringLiteral("nev")).required());
+  EXPECT_FALSE(q.field(QStringLiteral("kod")).required());  // serial: the database fills it
+  EXPECT_FALSE(q.field(QStringLiteral("ar")).required());
+  q.append();
+  EXPECT_THROW(q.post(), DatasetError);
+  EXPECT_EQ(q.state(), Dataset::State::Insert);
+  q.field(QStringLiteral("nev")).setRequired(false);
+  EXPECT_THROW(q.post(), DbError);  // now the database says no
+  q.cancel();
+  EXPECT_EQ(q.recordCount(), 4);
+  EXPECT_EQ(q.state(), Dataset::State::Browse);
+}
+
+TEST_F(DatasetTest, AFailingBeforePostKeepsTheEditPending) {
+  Dataset& q = query({"select * from termek order by kod"});
+  q.beforePost.add([](Dataset& d) {
+    if (d.field(QStringLiteral("ar")).asFloat() < 0) throw DatasetError(QStringLiteral("negatív ár"));
+  });
+  q.open();
+  q.edit();
+  q.field(QStringLiteral("ar")).setValue(-1);
+  EXPECT_THROW(q.post(), DatasetError);
+  EXPECT_EQ(q.state(), Dataset::State::Edit);
+  q.cancel();
+  EXPECT_DOUBLE_EQ(q.field(QStringLiteral("ar")).asFloat(), 100);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT ar FROM termek WHERE nev = 'alma'")), QStringLiteral("100.00"));
+}
+
+TEST_F(DatasetTest, MovingPostsAPendingEditAsAGridDoes) {
+  Dataset& q = query({"select * from termek order by kod"});
+  q.open();
+  q.edit();
+  q.field(QStringLiteral("nev")).setValue(QStringLiteral("alma2"));
+  q.next();
+  EXPECT_EQ(q.state(), Dataset::State::Browse);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM termek WHERE nev = 'alma2'")), QStringLiteral("1"));
+}
+
+TEST_F(DatasetTest, RefreshReadsAgainAndKeepsTheRowByKey) {
+  Dataset& q = query({"select * from termek", "  order by nev"});
+  q.open();
+  q.locate(QStringLiteral("nev"), QStringLiteral("barack"));
+  const int kod = q.field(QStringLiteral("kod")).asInteger();
+  db.exec(QStringLiteral("INSERT INTO termek (nev) VALUES ('aaa'), ('abc')"));
+  q.refresh();
+  EXPECT_EQ(q.recordCount(), 6);
+  EXPECT_EQ(q.field(QStringLiteral("kod")).asInteger(), kod);
+}
+
+TEST_F(DatasetTest, SqlLinesArePaddedAndFieldSettingsSurviveReopen) {
+  Dataset& q = query({"select nev, ar", "  from termek"});
+  q.setSqlLine(5, QStringLiteral("  order by ar desc nulls last"));
+  EXPECT_EQ(q.sql().size(), 6);
+  q.fieldSetup(QStringLiteral("ar")).displayFormat = QStringLiteral("###,###,##0.00");
+  q.open();
+  EXPECT_EQ(q.field(QStringLiteral("ar")).displayText(), QStringLiteral("999,99"));
+  q.field(QStringLiteral("nev")).def().displayLabel = QStringLiteral("Megnevezés");
+  q.close();
+  q.open();
+  EXPECT_EQ(q.fieldDefs()[q.fieldIndex(QStringLiteral("nev"))].displayLabel, QStringLiteral("Megnevezés"));
+  EXPECT_EQ(q.field(QStringLiteral("ar")).def().displayFormat, QStringLiteral("###,###,##0.00"));
+}
+
+TEST_F(DatasetTest, FieldValuesAreConvertedToTheFieldsKind) {
+  Dataset& q = query({"select * from termek order by kod"});
+  q.open();
+  q.edit();
+  EXPECT_THROW(q.field(QStringLiteral("csoport")).setValue(QStringLiteral("abc")), DatasetError);
+  q.field(QStringLiteral("csoport")).setValue(QString());
+  EXPECT_TRUE(q.field(QStringLiteral("csoport")).isNull());
+  q.field(QStringLiteral("kelt")).setValue(QStringLiteral("2025-06-30"));
+  q.post();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT coalesce(csoport::text, 'null') || kelt FROM termek WHERE nev = 'alma'")),
+            QStringLiteral("null2025-06-30"));
+}
+
+TEST_F(DatasetTest, InMemoryTableHoldsRowsWithoutADatabase) {
+  Dataset memory;
+  memory.setObjectName(QStringLiteral("MemTable"));
+  memory.fieldSetup(QStringLiteral("datum")).type = FieldType::Date;
+  memory.fieldSetup(QStringLiteral("osszeg")).type = FieldType::Float;
+  memory.open();
+  for (int i = 1; i <= 3; ++i) {
+    memory.append();
+    memory.field(QStringLiteral("datum")).setValue(QDate(2024, 1, i));
+    memory.field(QStringLiteral("osszeg")).setValue(i * 1000.0);
+    memory.post();
+  }
+  EXPECT_EQ(memory.recordCount(), 3);
+  EXPECT_TRUE(memory.locate(QStringLiteral("datum"), QDate(2024, 1, 2)));
+  EXPECT_DOUBLE_EQ(memory.field(QStringLiteral("osszeg")).asFloat(), 2000);
+  memory.remove();
+  EXPECT_EQ(memory.recordCount(), 2);
+  memory.clearRows();
+  EXPECT_TRUE(memory.isEmpty());
+}
+
+TEST_F(DatasetTest, StatementsRunThroughExecSqlReportMatchedRows) {
+  Dataset& q = query({"update termek set csoport = :cs", " where csoport = 1"});
+  q.setParam(QStringLiteral("cs"), 3);
+  EXPECT_EQ(q.execSql(), 2);
+  EXPECT_EQ(q.execSql(), 0);  // no row of group 1 is left
+  // Rows that already hold the value still count as matched.
+  q.sql()[1] = QStringLiteral(" where csoport = 3");
+  EXPECT_EQ(q.execSql(), 2);
+}

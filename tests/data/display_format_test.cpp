@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "data/display_format.h"
+
+using namespace zelvik;
+
+struct NumberCase {
+  double value;
+  const char* mask;
+  const char* text;
+};
+
+class NumberMask : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberMask, WritesTheValueByTheMask) {
+  const auto& c = GetParam();
+  EXPECT_EQ(format::number(c.value, QString::fromUtf8(c.mask)), QString::fromUtf8(c.text)) << c.value << " " << c.mask;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberMask,
+    ::testing::Values(NumberCase{1234567.4, "###,###,###,###,##0", "1 234 567"},
+                      NumberCase{-1234567.5, "###,###,###,###,##0", "-1 234 568"},
+                      NumberCase{0.0, "###,###,###,###,##0", "0"},
+                      NumberCase{-0.4, "###,###,###,###,##0", "0"},
+                      NumberCase{999.5, "###,###,##0", "1 000"},
+                      NumberCase{12.345, "0.00", "12,35"},
+                      NumberCase{1.005, "0.00", "1,01"},
+                      NumberCase{5.0, "0.##", "5"},
+                      NumberCase{5.5, "#,##0.00 Ft", "5,50 Ft"},
+                      NumberCase{-5.0, "#,##0;(#,##0);nulla", "(5)"},
+                      NumberCase{0.0, "#,##0;(#,##0);nulla", "nulla"},
+                      NumberCase{7.0, "000", "007"},
+                      NumberCase{123456.0, "", "123456"},
+                      NumberCase{0.25, "", "0,25"}));
+
+TEST(DisplayText, DatesNullsAndTextsByKind) {
+  EXPECT_EQ(format::displayText(QDate(2024, 2, 29), FieldType::Date), QStringLiteral("2024.02.29."));
+  EXPECT_EQ(format::displayText(QDate(2024, 2, 9), FieldType::Date, QStringLiteral("yyyy.mm.dd")),
+            QStringLiteral("2024.02.09"));
+  EXPECT_EQ(format::displayText(QDateTime(QDate(2024, 2, 9), QTime(7, 5)), FieldType::DateTime,
+                                QStringLiteral("yyyy.mm.dd hh:nn")),
+            QStringLiteral("2024.02.09 07:05"));
+  EXPECT_EQ(format::displayText(QVariant(QMetaType::fromType<double>()), FieldType::Float, QStringLiteral("0")),
+            QString());
+  EXPECT_EQ(format::displayText(QStringLiteral("Árvíztűrő"), FieldType::String), QStringLiteral("Árvíztűrő"));
+}

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include "data/db_error.h"
+#include "data/session.h"
+#include "data/sql_text.h"
+#include "data/text_file.h"
+#include "tests/support/pg_fixture.h"
+#include "tests/support/recording_hooks.h"
+
+using namespace zelvik;
+using zelvik::test::TestDatabase;
+
+namespace {
+struct SessionTest : ::testing::Test {
+  SessionTest() : session(QStringLiteral("ZConnection"), Session::Isolation::ReadCommitted, true) {
+    session.setParams(db.params());
+    session.connectToServer();
+  }
+  TestDatabase db;
+  Session session;
+};
+
+ConnectionParams deadServer() {
+  ConnectionParams params = TestDatabase::serverParams(QStringLiteral("postgres"));
+  params.host = QStringLiteral("127.0.0.1");
+  params.port = 1;  // nothing listens there
+  return params;
+}
+}  // namespace
+
+TEST_F(SessionTest, AwkwardTextsRoundTripAsParametersAndAsQuotedLiterals) {
+  session.exec(QStringLiteral("CREATE TABLE t (kod serial primary key, nev text)"));
+  const QStringList texts{QStringLiteral("O'Brien"), QStringLiteral("C:\\mappa\\fájl"), QStringLiteral("Árvíztűrő tükörfúrógép"),
+                          QStringLiteral("50% _x_ ' '' \\' --"), QString()};
+  for (const QString& text : texts) {
+    session.exec(QStringLiteral("INSERT INTO t (nev) VALUES ($1)"), {text});
+    const PgResult back = session.exec(QStringLiteral("SELECT nev FROM t ORDER BY kod DESC LIMIT 1"));
+    EXPECT_EQ(back.text(0, 0), text);
+    const PgResult literal = session.exec(QStringLiteral("SELECT ") + sql::quote(text));
+    EXPECT_EQ(literal.text(0, 0), text);
+  }
+}
+
+TEST_F(SessionTest, ValuesComeBackTyped) {
+  const PgResult r = session.exec(QStringLiteral(
+      "SELECT 1::int AS i, 12345678901::bigint AS b, 1234.56::numeric(16,2) AS n, true AS f, "
+      "date '2024-02-29' AS d, timestamp '2024-02-29 13:45:10.25' AS ts, time '07:08:09' AS t, "
+      "'x'::varchar AS s, null::numeric AS z, '\\x00ff'::bytea AS blob"));
+  EXPECT_EQ(r.value(0, 0), QVariant(1));
+  EXPECT_EQ(r.value(0, 1).toLongLong(), 12345678901LL);
+  EXPECT_DOUBLE_EQ(r.value(0, 2).toDouble(), 1234.56);
+  EXPECT_EQ(r.value(0, 3), QVariant(true));
+  EXPECT_EQ(r.value(0, 4).toDate(), QDate(2024, 2, 29));
+  EXPECT_EQ(r.value(0, 5).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10, 250)));
+  EXPECT_EQ(r.value(0, 6).toTime(), QTime(7, 8, 9));
+  EXPECT_EQ(r.value(0, 7).toString(), QStringLiteral("x"));
+  EXPECT_TRUE(r.value(0, 8).isNull());
+  EXPECT_EQ(r.value(0, 8).typeId(), QMetaType::Double);
+  EXPECT_EQ(r.value(0, 9).toByteArray(), QByteArray("\x00\xff", 2));
+}
+
+TEST_F(SessionTest, ErrorsCarryTheServersMessageAndState) {
+  try {
+    session.exec(QStringLiteral("SELECT * FROM nincs_ilyen_tabla"));
+    FAIL() << "no error";
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.sqlState(), QStringLiteral("42P01"));
+    EXPECT_TRUE(error.message().contains(QStringLiteral("nincs_ilyen_tabla")));
+    EXPECT_FALSE(error.isConnectionError());
+  }
+  session.exec(QStringLiteral("CREATE TABLE u (kod int primary key)"));
+  session.exec(QStringLiteral("INSERT INTO u VALUES (1)"));
+  try {
+    session.exec(QStringLiteral("INSERT INTO u VALUES ($1)"), {1});
+    FAIL() << "no error";
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.sqlState(), QStringLiteral("23505"));
+  }
+}
+
+TEST_F(SessionTest, TransactionRollsBackUnlessCommitted) {
+  session.exec(QStringLiteral("CREATE TABLE w (x int)"));
+  {
+    Transaction transaction(session);
+    session.exec(QStringLiteral("INSERT INTO w VALUES (1)"));
+  }
+  {
+    Transaction transaction(session);
+    session.exec(QStringLiteral("INSERT INTO w VALUES (2)"));
+    transaction.commit();
+  }
+  EXPECT_EQ(session.exec(QStringLiteral("SELECT string_agg(x::text, ',') FROM w")).text(0, 0), QStringLiteral("2"));
+  EXPECT_FALSE(session.inTransaction());
+}
+
+TEST_F(SessionTest, WithoutAutocommitWorkStaysOpenUntilCommit) {
+  Session manual(QStringLiteral("Manual"), Session::Isolation::Serializable, false);
+  manual.setParams(db.params());
+  manual.connectToServer();
+  manual.exec(QStringLiteral("CREATE TABLE m (x int)"));
+  EXPECT_TRUE(manual.inTransaction());
+  EXPECT_EQ(manual.exec(QStringLiteral("SHOW transaction_isolation")).text(0, 0), QStringLiteral("serializable"));
+  manual.rollback();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'm'")), QStringLiteral("0"));
+}
+
+TEST_F(SessionTest, ConnectFailureIsAConnectionError) {
+  Session dead(QStringLiteral("Dead"), Session::Isolation::ReadCommitted, true);
+  dead.setParams(deadServer());
+  EXPECT_THROW(dead.connectToServer(), ConnectionError);
+  EXPECT_FALSE(dead.isConnected());
+}
+
+TEST_F(SessionTest, KilledBackendIsReestablishedBeforeTheNextQueryAndLogged) {
+  QFile::remove(session.debugLogPath());
+  const int pid = session.backendPid();
+  db.terminateBackend(pid);
+  EXPECT_FALSE(session.reestablished());
+  session.ensureAlive(QStringLiteral("ProbaZQuery"), QStringLiteral("Dataset"), 30);
+  EXPECT_TRUE(session.isConnected());
+  EXPECT_NE(session.backendPid(), pid);
+  EXPECT_TRUE(session.reestablished());
+  EXPECT_EQ(session.exec(QStringLiteral("SELECT 1")).text(0, 0), QStringLiteral("1"));
+
+  QFile log(session.debugLogPath());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QStringList lines = decode1250(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" --- ProbaZQuery: Dataset : Reconnect cycle starting now.")));
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("The reconnection process was successful.")));
+}
+
+TEST_F(SessionTest, ServerThatStaysDownGivesPingServerErrorAfterTheTimeout) {
+  test::RecordingHooks hooks;
+  Session dead(QStringLiteral("DeadConnection"), Session::Isolation::ReadCommitted, true);
+  dead.setParams(deadServer());
+  QFile::remove(dead.debugLogPath());
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    dead.ensureAlive(QStringLiteral("Q"), QStringLiteral("Dataset"), 2);
+    FAIL() << "no error";
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.message(), QStringLiteral("PingServer error!"));
+  }
+  EXPECT_GE(timer.elapsed(), 1900);
+  EXPECT_LT(timer.elapsed(), 10000);
+  QFile log(dead.debugLogPath());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = decode1250(log.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("* reconnect: Unsuccessful")));
+  EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("PingServer error!")));
+}
