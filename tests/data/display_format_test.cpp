@@ -12,6 +12,8 @@ struct NumberCase {
   const char* text;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.value << " by " << c.mask; }
+
 class NumberMask : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberMask, WritesTheValueByTheMask) {

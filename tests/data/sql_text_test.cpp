@@ -10,6 +10,8 @@ struct BindCase {
   QStringList names;
 };
 
+void PrintTo(const BindCase& c, std::ostream* os) { *os << c.sql; }
+
 class BindNamedParams : public ::testing::TestWithParam<BindCase> {};
 
 TEST_P(BindNamedParams, TurnsSlotsIntoNumbersAndLeavesTheRestAlone) {
