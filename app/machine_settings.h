@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+// The start-up takes the workstation facts (public and local address) from here too.
+#include "app/network_info.h"
+#include "data/session.h"
+
+namespace zelvik {
+
+// A Windows-style INI file kept line by line, so that rewriting it changes only the
+// values we set and keeps every other line, section and key where it was. Section and
+// key names compare case-insensitively; names and values are trimmed and a value in
+// matching quotes loses them, as the Windows profile functions do. Lines starting with
+// ";" are comments.
+class IniDocument {
+ public:
+  enum class ReadResult { Missing, Read, Failed };
+
+  IniDocument();
+
+  // Reads a code page 1250 file. Failed when it exists but cannot be read, or holds
+  // control characters other than TAB, CR and LF (it is not a text file); the lines
+  // before the damage are kept.
+  ReadResult load(const QString& path);
+  // Written anew in code page 1250 with CR LF, readable only by the owner.
+  bool save(const QString& path) const;
+
+  void addLine(const QString& line);
+  QStringList lines() const;
+
+  bool contains(const QString& section, const QString& key) const;
+  QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
+  // Decimal, or hexadecimal with "$" or "0x"; fallback when missing or not a number.
+  int intValue(const QString& section, const QString& key, int fallback) const;
+  // Replaces the first such key in place, or adds it at the end of its section; a new
+  // section goes at the end of the file.
+  void setValue(const QString& section, const QString& key, const QString& value);
+  void setValue(const QString& section, const QString& key, int value);
+  void eraseSection(const QString& section);
+
+ private:
+  struct Entry {
+    QString raw;
+    QString key;  // empty for comments, blank and unrecognised lines
+    QString value;
+  };
+  struct Section {
+    QString name;
+    QString header;  // the "[name]" line as read; empty for the lines before any section
+    std::vector<Entry> entries;
+  };
+
+  const Entry* find(const QString& section, const QString& key) const;
+  Entry* find(const QString& section, const QString& key);
+
+  std::vector<Section> m_sections;
+};
+
+// The workstation's connection, its facts found at start and the values of the two
+// settings files. Keys that only the commercial system uses are carried so that a
+// shared file keeps them.
+struct MachineSettingsData {
+  // "Dorvex.ini" [DataBase]
+  QString Host = QStringLiteral("localhost");
+  QString Database = QStringLiteral("Dorvex_Data");
+  QString Protocol = QStringLiteral("postgresql-7.3");
+  QString User = QStringLiteral("DorvexUser");
+  QString Password = QStringLiteral("qwt731");  // kept in plain text, as the shared file has it
+  QString Port = QStringLiteral("0");           // "0": libpq's default; not a number: 5432
+
+  // Found at start, never stored.
+  QString PublicIp;
+  QString LocalHostName;
+  QString LocalIp;
+  bool InternetAvailable = false;
+  QString ExeFolder;  // the program's folder, with a trailing "/"
+
+  // "Dorvex.ini", other sections
+  QString TestedVersion;                                // [Sales]
+  int sql_debug = 0;                                    // [test], never written
+  int visszadatumozas = 0;                              // [Bizonylat], never written
+  QString tetel_kereses_sor2 = QStringLiteral("sor2");  // [specialis_kiegeszitesek]
+  QString GLS_import_konyvtar = QStringLiteral("UVT,DOK,TEV,IDO,SKZ,TER,SZK,ORZ_5,ENY");
+  QString MPL_szolgaltatasok;
+
+  // "Dorvex_machine_sp.ini" [Sales]
+  QString Printer;         // the default printer's name
+  QString CurrentPrinter;  // Printer when such a printer is installed; empty: the system's default
+  QString PrinterNyugta;
+  QString PrinterPDF;
+  QString PrinterKomissio;
+  QString PrinterSzamla;
+  QString PrinterBoritek;
+  QString PrinterSzamla_multi = QStringLiteral("0");
+  QString PrinterSzamla_MATRIX = QStringLiteral("0");
+  QString PrinterSzallito_multi = QStringLiteral("0");
+  QString PrinterSzallito_MATRIX = QStringLiteral("0");
+  std::array<QString, 5> PrinterSzamlaN;  // "PrinterSzamla1" … "PrinterSzamla5"
+  QString PrinterSzallito;
+  std::array<QString, 5> PrinterSzallitoN;  // "PrinterSzallito1" … "PrinterSzallito5"
+  int BoritekHelye = 1;
+  int BizPrint = 1;
+  int BoritekTalca = 1;
+  // Windows colour values (blue-green-red); Nyomtatvany_sorkiemeles shades the even
+  // rows of the timeline's period tables.
+  int Nyomtatvany_sorkiemeles = 16777215;
+  int Bizonylat_sorkiemeles = 16777215;
+
+  // ["Save_" + program folder]
+  QString SaveDir;
+
+  // [HelpWin]
+  int HelpPosLeft = 0;
+  int HelpPosTop = 0;
+  int HelpWidth = 0;
+  int HelpHeight = 0;
+  int HelpMainWidth = 0;
+  int HelpMainHeight = 0;
+
+  // [ABEV]
+  QString abev_inditofajl;
+  QString abev_import_konyvtar;
+
+  // [Archive], never written
+  QString szamla_archiv_konyvtar;
+
+  bool operator==(const MachineSettingsData&) const = default;
+};
+
+MachineSettingsData& MachineSettings();
+
+// libpq's parameters: Port "0" stays 0 (libpq's default), a port that is not a number
+// from 0 to 65535 becomes 5432.
+ConnectionParams connectionParams(const MachineSettingsData& settings);
+int portNumber(const QString& port);
+
+// Where the two settings files are looked for.
+struct SettingsLocations {
+  QString programFolder;  // with a trailing "/"
+  QString dataHome;       // the user's local data folder
+  QString systemFolder;   // last place of the machine settings file
+
+  // The running program's folder, $XDG_DATA_HOME (default ~/.local/share) and /etc.
+  static SettingsLocations current();
+
+  // dataHome + "/Korvanet/Dorvex2007/" + settingsSubFolder(programFolder) + "/"
+  QString settingsFolder() const;
+  QString mainFile() const;         // settings folder + "Dorvex.ini"
+  QString machineFile() const;      // settings folder + "Dorvex_machine_sp.ini"
+  QString mainFallback() const;     // program folder + "Dorvex.ini"
+  QString machineFallback() const;  // system folder + "Dorvex_machine_sp.ini"
+};
+
+// Each installation folder gets its own settings: the folder with ":" removed and every
+// "/" turned into "_" ("/opt/zelvik/" gives "_opt_zelvik_"). The demo script
+// write_machine_settings.sh uses the same rule.
+QString settingsSubFolder(const QString& programFolder);
+
+// Reads both files into MachineSettings(), each from the settings folder or else its
+// fallback; a missing key keeps the documented default. A file that cannot be read shows
+// "Betöltés hiba" with its path, keeps what was read before the damage and makes the
+// result false; the other file is still read. Also sets ExeFolder, SaveDir (creating it)
+// and CurrentPrinter.
+bool LoadMachineSettings();
+bool LoadMachineSettings(const SettingsLocations& where);
+
+// Writes both files into the settings folder (created when missing), starting from the
+// file that loading would read, so keys and sections we do not know survive. False when
+// a file could not be written. Selects CurrentPrinter again.
+bool SaveMachineSettings();
+bool SaveMachineSettings(const SettingsLocations& where);
+
+// The stored default printer when a printer of exactly that name is installed; empty
+// (the system's default printer) otherwise.
+QString chooseCurrentPrinter(const QString& stored, const QStringList& installed);
+
+}  // namespace zelvik
