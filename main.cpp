@@ -1,8 +1,23 @@
 #include <QApplication>
 
 #include "app/application.h"
+#include "app/startup.h"
+#include "app/window_registry.h"
+#include "cashflow/menu_form.h"
 
+// Creates every window once, in the program's fixed order, then runs the message loop.
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  return zelvik::runApplication(application);
+  if (!zelvik::CheckDefaultPrinter(zelvik::installedPrinters())) return 0;
+  application.setApplicationName(QStringLiteral("Zelvik CashFlow"));
+
+  zelvik::MenuForm menuForm;
+  zelvik::WindowRegistry::instance().add(&menuForm);
+  zelvik::Shell shell;
+  shell.start();
+  // The connection dialog may have been created by the start-up already; this is the
+  // place it takes in the order otherwise.
+  shell.connectForm();
+
+  return shell.run(menuForm);
 }

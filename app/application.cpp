@@ -1,34 +1,58 @@
 #include "app/application.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
+#include <QTimer>
 
+#include "app/about_box.h"
 #include "app/app_ui_hooks.h"
-#include "app/guard.h"
+#include "app/connect_form.h"
 #include "app/progress_form.h"
+#include "app/startup.h"
+#include "app/window_registry.h"
 #include "data/tdm.h"
 
 namespace zelvik {
 
-int runApplication(QApplication& application) {
-  application.setApplicationName(QStringLiteral("Zelvik CashFlow"));
-  QMainWindow mainWindow;
-  mainWindow.setObjectName(QStringLiteral("MenuForm"));
-  mainWindow.setWindowTitle(QStringLiteral("Zelvik CashFlow"));
-  ProgressForm busy;
-  AppUiHooks hooks(&busy);
-  TDM dm;
-  auto* label = new QLabel(&mainWindow);
-  label->setAlignment(Qt::AlignCenter);
-  mainWindow.setCentralWidget(label);
-  guarded([&] {
-    if (dm.SafeZConnection(dm.ZConnection()) && OpenCloseDatasets(&dm, QStringLiteral("OPEN")))
-      label->setText(dm.GetSQLResult(QStringLiteral("select nev from tulajdonos limit 1")));
-  });
-  mainWindow.resize(1024, 700);
+Shell::Shell()
+    : m_progress(std::make_unique<ProgressForm>()),
+      m_about(std::make_unique<AboutBox>()),
+      m_dm(std::make_unique<TDM>()),
+      m_hooks(std::make_unique<AppUiHooks>(m_progress.get())) {
+  WindowRegistry::instance().add(m_progress.get());
+  WindowRegistry::instance().add(m_about.get());
+  AboutBox* splash = m_about.get();
+  m_hooks->setSplash([splash] { return splash->isVisible(); },
+                     [splash](const QString& text) { splash->SetTableName(text); });
+  m_startup = std::make_unique<Startup>(*m_dm, splash, [this] { return &connectForm(); });
+}
+
+Shell::~Shell() {
+  WindowRegistry::instance().remove(m_progress.get());
+  WindowRegistry::instance().remove(m_about.get());
+  if (m_connect) WindowRegistry::instance().remove(m_connect.get());
+}
+
+void Shell::start() { m_startup->DataModuleCreate(); }
+
+bool Shell::endRequested() const { return m_startup->endRequested(); }
+
+ConnectForm& Shell::connectForm() {
+  if (!m_connect) {
+    m_connect = std::make_unique<ConnectForm>();
+    WindowRegistry::instance().add(m_connect.get());
+  }
+  return *m_connect;
+}
+
+int Shell::run(QMainWindow& mainWindow) {
+  if (endRequested()) return 0;
   mainWindow.show();
-  return application.exec();
+  mainWindow.activateWindow();
+  // The main window taking over closes the splash.
+  QTimer::singleShot(0, m_about.get(), &AboutBox::Deactivated);
+  QApplication::exec();
+  return 0;
 }
 
 }  // namespace zelvik

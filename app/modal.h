@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+
+namespace zelvik {
+
+// Shows a window modally. The program's windows open one another through here, so a
+// test can drive the opened window and answer for the user instead of blocking.
+class ModalRunner {
+ public:
+  virtual ~ModalRunner() = default;
+  virtual int run(QDialog& dialog);
+
+  static ModalRunner& instance();
+  static void install(ModalRunner* runner);
+};
+
+// Tests: each modal window is handed to the handler, which drives it and returns the
+// dialog's result (QDialog::Accepted or Rejected). Without a handler: Rejected.
+class ScriptedModal : public ModalRunner {
+ public:
+  using Handler = std::function<int(QDialog&)>;
+  ScriptedModal();
+  ~ScriptedModal() override;
+  int run(QDialog& dialog) override;
+  void setHandler(Handler handler) { m_handler = std::move(handler); }
+  int shown() const { return m_shown; }
+
+ private:
+  Handler m_handler;
+  int m_shown = 0;
+};
+
+int showModal(QDialog& dialog);
+
+}  // namespace zelvik

@@ -1,0 +1,222 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPrinterInfo>
+
+#include "app/about_box.h"
+#include "app/connect_form.h"
+#include "app/dialogs.h"
+#include "app/dressing.h"
+#include "app/network_info.h"
+#include "app/command_line.h"
+#include "app/machine_settings.h"
+#include "app/modal.h"
+#include "data/db_error.h"
+#include "data/tdm.h"
+#include "data/ui_hooks.h"
+
+namespace zelvik {
+
+namespace {
+const QString kDialogCaption = QStringLiteral("Zelvik CashFlow dialog");
+
+// A database that keeps failing after a successful connect (no owner table, say) is
+// handled as a failed connection so the loop ends through the dialog.
+constexpr int kMaxSilentPasses = 3;
+
+const QStringList kKnownProtocols{QStringLiteral("postgresql-9"), QStringLiteral("postgresql-8"),
+                                  QStringLiteral("postgresql-7"), QStringLiteral("postgresql")};
+}  // namespace
+
+Startup::Startup(TDM& dm, AboutBox* splash, std::function<ConnectForm*()> connectForm)
+    : m_dm(dm), m_splash(splash), m_connectForm(std::move(connectForm)) {}
+
+bool Startup::connected() const { return m_dm.ZConnection().isConnected(); }
+
+void Startup::progress(const QString& text) {
+  if (m_splash) m_splash->IncProgress(text);
+}
+
+void Startup::requestEnd() {
+  m_endRequested = true;
+  m_dm.ZConnection().disconnectFromServer();
+}
+
+bool Startup::DataModuleCreate() {
+  UiHooks& ui = UiHooks::instance();
+  m_dm.clearUserCache();
+  LoadMachineSettings();
+  MachineSettingsData& settings = MachineSettings();
+  ui.setCursor(CursorShape::DatabaseBusy);
+
+  if (m_splash && !m_splash->isVisible()) m_splash->show();
+  progress(QStringLiteral("Internet ellenőrzés / ip cím lekérdezés"));
+  try {
+    settings.PublicIp = queryPublicIp ? queryPublicIp() : QueryPublicIp();
+  } catch (const std::exception&) {
+    settings.InternetAvailable = false;
+  }
+  if (HasSwitch(QStringLiteral("/LOCALNET")) || HasSwitch(QStringLiteral("/LOCALSAFE")))
+    settings.InternetAvailable = false;
+  if (settings.Host.toLower() == QLatin1String("localhost") || HasSwitch(QStringLiteral("/LOCALSAFE"))) {
+    settings.PublicIp = QStringLiteral("localhost");
+    settings.Host = QStringLiteral("localhost");
+    settings.Port = QStringLiteral("5432");
+  }
+  const LocalHostInfo local = GetLocalHostAndIp();
+  settings.LocalHostName = local.hostName;
+  settings.LocalIp = local.address;
+  progress(QStringLiteral("Adatbázis kapcsolódás. [") + settings.Host + QLatin1Char(':') + settings.Database +
+           QLatin1Char(']'));
+
+  if (m_dm.ZConnection().isConnected()) {
+    m_dm.ZConnection().disconnectFromServer();
+    Dialogs::instance().message(kDialogCaption, QStringLiteral("ZConnection.Connected default !!!!!!!!!!"),
+                                MsgIcon::None, MsgOk, MsgOk);
+    m_endRequested = true;
+    ui.setCursor(CursorShape::Default);
+    return false;
+  }
+  if (settings.PublicIp.isEmpty()) {
+    Dialogs::instance().message(kDialogCaption,
+                                QStringLiteral("Valószínűleg nincs internet kapcsolat!\n"
+                                               "A program egyes részfunkciói korlátozásra kerülnek!"),
+                                MsgIcon::Information, MsgOk, MsgOk);
+  }
+
+  connectionLoop();
+  if (connected() && !afterConnect()) {
+    ui.setCursor(CursorShape::Default);
+    return false;
+  }
+  if (connected() && !openSharedDatasets()) {
+    ui.setCursor(CursorShape::Default);
+    return false;
+  }
+  ui.setCursor(CursorShape::Default);
+  return !m_endRequested;
+}
+
+bool Startup::tryConnect() {
+  MachineSettingsData& settings = MachineSettings();
+  if (!kKnownProtocols.contains(settings.Protocol)) settings.Protocol = QStringLiteral("postgresql-8");
+  m_dm.ZConnection().disconnectFromServer();
+  m_dm.ZConnection().setParams(connectionParams(settings));
+  if (!m_dm.SafeZConnection(m_dm.ZConnection())) return false;
+  SaveMachineSettings();
+  Dataset* test = m_dm.TesztZQuery();
+  test->open();
+  test->close();
+  return true;
+}
+
+void Startup::connectionLoop() {
+  MachineSettingsData& settings = MachineSettings();
+  int failedPasses = 0;
+  for (;;) {
+    bool ok = false;
+    try {
+      ok = tryConnect();
+    } catch (const std::exception&) {
+      // An error inside a pass starts the next one; one that keeps coming back is
+      // treated as a failed connection so the user can correct the settings.
+      if (++failedPasses < kMaxSilentPasses) continue;
+    }
+    if (ok) return;
+    failedPasses = 0;
+    m_dm.ZConnection().disconnectFromServer();
+    if (HasSwitch(QStringLiteral("/LOCALNET"))) {
+      Dialogs::instance().message(
+          kDialogCaption,
+          QStringLiteral("Helyi hálózati működésre utaló paraméterrel működik a program! (/LOCALNET)\n\n"
+                         "Ezért a szerver név mezőben vagy egy belső hálózati IP cím (a szerveré) legyen megadva,\n"
+                         "vagy ha ez a gép látja el a szerver funkciókat is, akkor a localhost szöveg utaljon a sajátgépre"),
+          MsgIcon::Information, MsgOk, MsgOk);
+    }
+    ConnectForm* form = m_connectForm();
+    form->Edit_IP->setText(settings.PublicIp);
+    form->Edit_host->setText(settings.Host);
+    form->Edit_DataBase->setText(settings.Database);
+    form->setProtocol(settings.Protocol);
+    form->Edit_UserId->setText(settings.User);
+    form->Edit_Pass->setText(settings.Password);
+    form->Edit_port->setText(settings.Port);
+    if (showModal(*form) != QDialog::Accepted) {
+      m_dm.ZConnection().disconnectFromServer();
+      return;
+    }
+    settings.Host = form->Edit_host->text();
+    settings.Database = form->Edit_DataBase->text();
+    settings.Protocol = form->protocol();
+    settings.User = form->Edit_UserId->text();
+    settings.Password = form->Edit_Pass->text();
+    settings.Port = form->Edit_port->text();
+  }
+}
+
+bool Startup::afterConnect() {
+  progress(QStringLiteral("Átálló szkriptek futtatása."));
+  if (runUpdateScripts && !runUpdateScripts()) {
+    requestEnd();
+    return false;
+  }
+  if (!connected()) return true;
+  try {
+    m_dm.ZConnection().disconnectFromServer();
+    m_dm.ZConnection().connectToServer();
+    if (!m_dm.TulajdonosZQuery()->isOpen()) m_dm.TulajdonosZQuery()->open();
+  } catch (const std::exception&) {
+    Dialogs::instance().message(QApplication::applicationName(),
+                                QStringLiteral("Indítsa újra a programot, az átállás megtörtént!"), MsgIcon::None,
+                                MsgOk, MsgOk);
+    requestEnd();
+    return false;
+  }
+  // Both statements may fail legitimately (the table exists, the row is missing).
+  for (const QString& statement :
+       {QStringLiteral("UPDATE projektek  SET forditott_adozas = 0,      forditott_adozas_afakulcs = (SELECT kod FROM "
+                       "afa_kulcs WHERE forditott_adozas = 1 ORDER BY kod LIMIT 1)  WHERE kod = 0"),
+        QStringLiteral("CREATE TABLE public.\"_Flw_naptar_korrekcio\" ( kod serial, datum date, terv_osszeg "
+                       "numeric(16,2), varhato_osszeg numeric(16,2), teny_osszeg numeric(16,2), fizetendo numeric(16,2), "
+                       "fizetett numeric(16,2), CONSTRAINT \"_Flw_naptar_korrekcio_pkey\" PRIMARY KEY (kod) ) WITHOUT OIDS;")}) {
+    try {
+      m_dm.ExecSQL(statement);
+    } catch (const DbError&) {
+    }
+  }
+  if (connected()) m_dm.setConnectionParams(m_dm.ZConnection().params());
+  return true;
+}
+
+bool Startup::openSharedDatasets() {
+  progress(QStringLiteral("Adattáblák megnyitása."));
+  if (!OpenCloseDatasets(&m_dm, QStringLiteral("OPEN"))) {
+    requestEnd();
+    return false;
+  }
+  if (ensureHomeCurrency) ensureHomeCurrency();
+  if (loadUserSettings) loadUserSettings(QStringLiteral("admin"));
+  InitColorSchemes();
+  return true;
+}
+
+QStringList installedPrinters() {
+  QStringList printers = QPrinterInfo::availablePrinterNames();
+  // Qt's own PDF printer is always there and counts as a printer.
+  printers << QStringLiteral("PDF");
+  return printers;
+}
+
+bool CheckDefaultPrinter(const QStringList& printers) {
+  if (!printers.isEmpty()) return true;
+  Dialogs::instance().message(QStringLiteral("Printer elérés hiba..."),
+                              QStringLiteral("Nincs alapnyomtató definiálva vagy a program nem éri el a nyomtatót!\r\r"
+                                             "FONTOS! Ha COMODO Antivirus rendszert használ, akkor annak egyik "
+                                             "szolgáltatása\ra SANDBOX akadályozhatja a program frissítés utáni első "
+                                             "indítását!"),
+                              MsgIcon::None, MsgOk, MsgOk);
+  return false;
+}
+
+}  // namespace zelvik

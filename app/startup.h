@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+namespace zelvik {
+
+class AboutBox;
+class ConnectForm;
+class TDM;
+
+// What the data module's creation does at start: settings, public address, the
+// connection loop with the connection dialog, update scripts, reconnect, the shared
+// datasets, the user settings and the colour schemes. Each step runs only while the
+// previous ones have not ended the start-up.
+class Startup {
+ public:
+  Startup(TDM& dm, AboutBox* splash, std::function<ConnectForm*()> connectForm);
+
+  // Runs steps 1 to 14; false when the program is to end.
+  bool DataModuleCreate();
+  bool endRequested() const { return m_endRequested; }
+  bool connected() const;
+
+  // Steps whose work belongs to the schema and user-settings services; each returns
+  // false when the program is to end.
+  std::function<bool()> runUpdateScripts;
+  std::function<void()> ensureHomeCurrency;
+  std::function<void(const QString& userId)> loadUserSettings;
+  // The public-address query; replaceable so that a test needs no web endpoint.
+  std::function<QString()> queryPublicIp;
+
+ private:
+  void connectionLoop();
+  bool tryConnect();
+  bool afterConnect();
+  bool openSharedDatasets();
+  void requestEnd();
+  void progress(const QString& text);
+
+  TDM& m_dm;
+  AboutBox* m_splash;
+  std::function<ConnectForm*()> m_connectForm;
+  bool m_endRequested = false;
+};
+
+// False (after the "Printer elérés hiba..." box) when the machine has no printer at all.
+// The built-in PDF printer counts, so only a caller's explicit empty list fails.
+bool CheckDefaultPrinter(const QStringList& printers);
+QStringList installedPrinters();
+
+}  // namespace zelvik

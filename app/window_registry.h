@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace zelvik {
+
+// The program's windows, one instance each, in the order they were created. Windows
+// find one another here by name (or by an interface they implement), so no window
+// folder includes another's headers.
+class WindowRegistry {
+ public:
+  static WindowRegistry& instance();
+
+  void add(QWidget* window);
+  void remove(QWidget* window);
+  QWidget* find(const QString& name) const;
+  QList<QWidget*> windows() const { return m_windows; }
+  QStringList names() const;
+
+  // The first window that implements the interface T.
+  template <typename T>
+  T* findInterface() const {
+    for (QWidget* window : m_windows)
+      if (auto* found = dynamic_cast<T*>(window)) return found;
+    return nullptr;
+  }
+
+ private:
+  QList<QWidget*> m_windows;
+};
+
+}  // namespace zelvik
