@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/application.h"
+#include "app/dialogs.h"
 #include "app/startup.h"
 #include "app/window_registry.h"
 #include "cashflow/menu_form.h"
@@ -8,6 +9,8 @@
 // Creates every window once, in the program's fixed order, then runs the message loop.
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  zelvik::QtDialogs dialogs;
+  zelvik::Dialogs::install(&dialogs);
   if (!zelvik::CheckDefaultPrinter(zelvik::installedPrinters())) return 0;
   application.setApplicationName(QStringLiteral("Zelvik CashFlow"));
 
@@ -19,5 +22,7 @@ int main(int argc, char* argv[]) {
   // place it takes in the order otherwise.
   shell.connectForm();
 
-  return shell.run(menuForm);
+  const int exitCode = shell.run(menuForm);
+  zelvik::Dialogs::install(nullptr);
+  return exitCode;
 }

@@ -8,8 +8,6 @@
 namespace zelvik {
 
 namespace {
-Dialogs* installed = nullptr;
-
 struct ButtonText {
   MsgButton button;
   QMessageBox::StandardButton standard;
@@ -33,24 +31,6 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
   return QMessageBox::NoIcon;
 }
 }  // namespace
-
-void Dialogs::info(const QString& caption, const QString& text) {
-  message(caption, text, MsgIcon::Information, MsgOk, MsgOk);
-}
-void Dialogs::warning(const QString& caption, const QString& text) {
-  message(caption, text, MsgIcon::Warning, MsgOk, MsgOk);
-}
-void Dialogs::error(const QString& caption, const QString& text) { message(caption, text, MsgIcon::Error, MsgOk, MsgOk); }
-bool Dialogs::ask(const QString& caption, const QString& text, MsgButton defaultButton) {
-  return message(caption, text, MsgIcon::Question, MsgYes | MsgNo, defaultButton) == MsgYes;
-}
-
-Dialogs& Dialogs::instance() {
-  static QtDialogs real;
-  return installed ? *installed : real;
-}
-
-void Dialogs::install(Dialogs* dialogs) { installed = dialogs; }
 
 MsgButton QtDialogs::message(const QString& caption, const QString& text, MsgIcon icon, int buttons,
                              MsgButton defaultButton) {
@@ -77,52 +57,6 @@ QString QtDialogs::saveFileName(const QString& caption, const QString& folder, c
 
 QString QtDialogs::existingFolder(const QString& caption, const QString& folder) {
   return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
-}
-
-ScriptedDialogs::ScriptedDialogs() { Dialogs::install(this); }
-
-ScriptedDialogs::~ScriptedDialogs() {
-  if (installed == this) Dialogs::install(nullptr);
-}
-
-MsgButton ScriptedDialogs::message(const QString& caption, const QString& text, MsgIcon icon, int buttons,
-                                   MsgButton defaultButton) {
-  m_calls.push_back({QStringLiteral("message"), caption, text, icon, buttons});
-  if (m_buttons.empty()) {
-    ++m_unscripted;
-    return defaultButton;
-  }
-  const MsgButton answer = m_buttons.front();
-  m_buttons.pop_front();
-  return answer;
-}
-
-QString ScriptedDialogs::nextPath(const QString& kind, const QString& caption) {
-  m_calls.push_back({kind, caption, QString(), MsgIcon::None, 0});
-  if (m_paths.empty()) {
-    ++m_unscripted;
-    return {};
-  }
-  const QString path = m_paths.front();
-  m_paths.pop_front();
-  return path;
-}
-
-QString ScriptedDialogs::openFileName(const QString& caption, const QString&, const QString&) {
-  return nextPath(QStringLiteral("open"), caption);
-}
-QString ScriptedDialogs::saveFileName(const QString& caption, const QString&, const QString&) {
-  return nextPath(QStringLiteral("save"), caption);
-}
-QString ScriptedDialogs::existingFolder(const QString& caption, const QString&) {
-  return nextPath(QStringLiteral("folder"), caption);
-}
-
-void ScriptedDialogs::clear() {
-  m_calls.clear();
-  m_buttons.clear();
-  m_paths.clear();
-  m_unscripted = 0;
 }
 
 }  // namespace zelvik
