@@ -24,7 +24,13 @@ const QStringList kTulajdonosSql{QStringLiteral("select *"), QStringLiteral("  f
 bool isMode(const QString& mode, const char* name) { return mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
-TDM::TDM(QObject* parent) : QObject(parent) {
+TDM::TDM(QObject* parent)
+    : QObject(parent),
+      SchemaBootstrap(*this),
+      UserSettings(*this),
+      LanguageTexts(*this),
+      LookupServices(*this),
+      GridLayoutStore(*this) {
   setObjectName(QStringLiteral("DM"));
   m_main = new Session(QStringLiteral("ZConnection"), Session::Isolation::ReadCommitted, true, this);
   m_clock = new Session(QStringLiteral("ZConnection_nonAutoCommit"), Session::Isolation::Serializable, false, this);

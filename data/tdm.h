@@ -9,8 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "data/bootstrap.h"
 #include "data/dataset.h"
+#include "data/grid_layout_store.h"
+#include "data/lang_texts.h"
+#include "data/lookups.h"
 #include "data/session.h"
+#include "data/user_settings.h"
 
 namespace zelvik {
 
@@ -32,7 +37,12 @@ struct ServerClock {
 
 // The data module: owns the three sessions and the shared queries, and offers the SQL
 // helpers every window uses instead of its own plumbing. One instance per program.
-class TDM : public QObject {
+class TDM : public QObject,
+            public SchemaBootstrap,
+            public UserSettings,
+            public LanguageTexts,
+            public LookupServices,
+            public GridLayoutStore {
   Q_OBJECT
 
  public:
