@@ -72,6 +72,7 @@ void AboutBox::setStatus(const QString& text, const QColor& color) {
   palette.setColor(QPalette::WindowText, color);
   m_label->setPalette(palette);
   m_label->setText(text);
+  emit statusShown(text);
 }
 
 void AboutBox::IncProgress(const QString& text) {

@@ -31,6 +31,10 @@ class AboutBox : public QDialog {
   QString statusText() const;
   int progress() const;
 
+ signals:
+  // Every status text as it is shown, in order.
+  void statusShown(const QString& text);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/about_box.h"
+#include "app/app_ui_hooks.h"
+#include "app/progress_form.h"
+#include "app/command_line.h"
+#include "app/connect_form.h"
+#include "app/dialogs.h"
+#include "app/machine_settings.h"
+#include "app/modal.h"
+#include "app/startup.h"
+#include "data/tdm.h"
+#include "tests/support/pg_fixture.h"
+
+using namespace zelvik;
+using zelvik::test::TestDatabase;
+
+namespace {
+struct StartupTest : ::testing::Test {
+  StartupTest() {
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    InitCommandLineSwitches({QStringLiteral("zelvik-cashflow")});
+    MachineSettings() = MachineSettingsData{};
+    dm.setRetryTimeoutMs(1000);
+    startup.queryPublicIp = [] { return QStringLiteral("192.0.2.7"); };
+    QObject::connect(&splash, &AboutBox::statusShown, [this](const QString& text) { statusTexts << text; });
+    hooks.setSplash([this] { return splash.isVisible(); }, [this](const QString& text) { splash.SetTableName(text); });
+  }
+
+  // Settings that reach the test database, as the settings file would hold them.
+  void writeSettings(const QString& database, const QString& protocol = QStringLiteral("postgresql-7.3")) {
+    const ConnectionParams server = TestDatabase::serverParams(database);
+    MachineSettingsData& s = MachineSettings();
+    s.Host = server.host;
+    s.Port = QString::number(server.port);
+    s.Database = database;
+    s.User = server.user;
+    s.Password = QString();
+    s.Protocol = protocol;
+    ASSERT_TRUE(SaveMachineSettings());
+    MachineSettings() = MachineSettingsData{};
+  }
+
+  QString savedValue(const QString& key) {
+    IniDocument ini;
+    ini.load(SettingsLocations::current().mainFile());
+    return ini.value(QStringLiteral("DataBase"), key);
+  }
+
+  QTemporaryDir dataHome;
+  ScriptedDialogs dialogs;
+  ScriptedModal modal;
+  TestDatabase db;
+  TDM dm;
+  AboutBox splash;
+  ProgressForm busy;
+  AppUiHooks hooks{&busy};
+  ConnectForm form;
+  Startup startup{dm, &splash, [this] { return &form; }};
+  QStringList statusTexts;
+};
+}  // namespace
+
+TEST_F(StartupTest, ConnectsWritesTheSettingsBackAndOpensTheSharedDatasets) {
+  writeSettings(db.name());
+  EXPECT_TRUE(startup.DataModuleCreate());
+  EXPECT_TRUE(startup.connected());
+  EXPECT_FALSE(startup.endRequested());
+  EXPECT_EQ(modal.shown(), 0);
+  EXPECT_TRUE(dm.TulajdonosZQuery()->isOpen());
+  EXPECT_EQ(savedValue(QStringLiteral("Protocol")), QStringLiteral("postgresql-8"));
+  EXPECT_EQ(MachineSettings().PublicIp, QStringLiteral("192.0.2.7"));
+  EXPECT_FALSE(MachineSettings().LocalHostName.isEmpty());
+  EXPECT_EQ(dm.ZConnection_behind().params().database, db.name());
+
+  const QString host = TestDatabase::serverParams(db.name()).host;
+  ASSERT_GE(statusTexts.size(), 5);
+  EXPECT_EQ(statusTexts.mid(0, 4),
+            (QStringList{QStringLiteral("Internet ellenőrzés / ip cím lekérdezés"),
+                         QStringLiteral("Adatbázis kapcsolódás. [") + host + QLatin1Char(':') + db.name() + QLatin1Char(']'),
+                         QStringLiteral("Átálló szkriptek futtatása."), QStringLiteral("Adattáblák megnyitása.")}));
+  EXPECT_TRUE(statusTexts.contains(QStringLiteral("TulajdonosZQuery")));
+  EXPECT_EQ(statusTexts.last(), QString());
+  EXPECT_EQ(dialogs.calls().size(), 0u);
+}
+
+TEST_F(StartupTest, AFailedConnectionGoesThroughTheDialogAndKeepsTheTypedValues) {
+  writeSettings(QStringLiteral("nincs_ilyen_adatbazis"), QStringLiteral("postgresql-9"));
+  InitCommandLineSwitches({QStringLiteral("zelvik-cashflow"), QStringLiteral("/localnet")});
+  QString shownProtocol, shownIp;
+  modal.setHandler([&](QDialog& dialog) {
+    auto& connect = static_cast<ConnectForm&>(dialog);
+    shownProtocol = connect.protocol();
+    shownIp = connect.Edit_IP->text();
+    connect.Edit_DataBase->setText(db.name());
+    return int(QDialog::Accepted);
+  });
+  EXPECT_TRUE(startup.DataModuleCreate());
+  EXPECT_TRUE(startup.connected());
+  EXPECT_EQ(modal.shown(), 1);
+  EXPECT_EQ(shownProtocol, QStringLiteral("postgresql-9"));
+  EXPECT_EQ(shownIp, QStringLiteral("192.0.2.7"));
+  EXPECT_EQ(savedValue(QStringLiteral("Database")), db.name());
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].text.startsWith(QStringLiteral("Helyi hálózati működésre utaló paraméterrel")));
+  // The switch also counts as no internet.
+  EXPECT_FALSE(MachineSettings().InternetAvailable);
+}
+
+TEST_F(StartupTest, CancelledDialogLeavesTheProgramRunningWithoutConnectionAndWritesNothing) {
+  writeSettings(QStringLiteral("nincs_ilyen_adatbazis"));
+  QFile::remove(SettingsLocations::current().mainFile());
+  MachineSettings().Database = QStringLiteral("x");
+  EXPECT_TRUE(startup.DataModuleCreate());
+  EXPECT_FALSE(startup.connected());
+  EXPECT_FALSE(startup.endRequested());
+  EXPECT_EQ(modal.shown(), 1);
+  EXPECT_FALSE(QFile::exists(SettingsLocations::current().mainFile()));
+  EXPECT_FALSE(dm.TulajdonosZQuery()->isOpen());
+}
+
+TEST_F(StartupTest, LocalSafeForcesLocalhostOnTheStandardPort) {
+  writeSettings(db.name());
+  InitCommandLineSwitches({QStringLiteral("zelvik-cashflow"), QStringLiteral("/LocalSafe")});
+  QStringList shown;
+  modal.setHandler([&](QDialog& dialog) {
+    auto& connect = static_cast<ConnectForm&>(dialog);
+    shown << connect.Edit_host->text() << connect.Edit_port->text() << connect.Edit_IP->text();
+    return int(QDialog::Rejected);
+  });
+  startup.DataModuleCreate();
+  // Nothing listens on localhost:5432 here (the test server has only its socket), so
+  // the dialog shows what the switch forced.
+  EXPECT_EQ(shown, (QStringList{"localhost", "5432", "localhost"}));
+  EXPECT_FALSE(MachineSettings().InternetAvailable);
+}
+
+TEST_F(StartupTest, ADatabaseWithoutTheOwnerTableEndsInTheDialogInsteadOfLooping) {
+  db.exec(QStringLiteral("DROP TABLE tulajdonos"));
+  writeSettings(db.name());
+  EXPECT_TRUE(startup.DataModuleCreate());
+  EXPECT_EQ(modal.shown(), 1);
+  EXPECT_FALSE(startup.connected());
+}
+
+TEST_F(StartupTest, AnAlreadyConnectedSessionEndsTheProgram) {
+  writeSettings(db.name());
+  dm.ZConnection().setParams(db.params());
+  dm.ZConnection().connectToServer();
+  EXPECT_FALSE(startup.DataModuleCreate());
+  EXPECT_TRUE(startup.endRequested());
+  EXPECT_FALSE(dm.ZConnection().isConnected());
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("ZConnection.Connected default !!!!!!!!!!"));
+  EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Zelvik CashFlow dialog"));
+}
+
+TEST_F(StartupTest, NoPublicAddressWarnsAndGoesOn) {
+  writeSettings(db.name());
+  startup.queryPublicIp = [] { return QString(); };
+  EXPECT_TRUE(startup.DataModuleCreate());
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("Valószínűleg nincs internet kapcsolat!\n"
+                                                    "A program egyes részfunkciói korlátozásra kerülnek!"));
+}
+
+TEST(PrinterCheck, NoPrinterAtAllShowsTheMessageOnce) {
+  ScriptedDialogs dialogs;
+  EXPECT_FALSE(CheckDefaultPrinter({}));
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Printer elérés hiba..."));
+  EXPECT_TRUE(dialogs.calls()[0].text.startsWith(QStringLiteral("Nincs alapnyomtató definiálva")));
+  EXPECT_TRUE(CheckDefaultPrinter(installedPrinters()));
+  EXPECT_EQ(dialogs.calls().size(), 1u);
+}
+
+TEST(AboutBox, VersionTextAndProgress) {
+  EXPECT_EQ(GetProgramVersion(1, 1, 0), QStringLiteral("V1.10"));
+  EXPECT_EQ(GetProgramVersion(2, 0, 3), QStringLiteral("V2.03"));
+  AboutBox box;
+  EXPECT_TRUE(box.isVisible());
+  box.IncProgress(QStringLiteral("egy"));
+  box.IncProgress(QStringLiteral("kettő"));
+  box.SetTableName(QStringLiteral("TulajdonosZQuery"));
+  EXPECT_EQ(box.progress(), 2);
+  EXPECT_EQ(box.statusText(), QStringLiteral("TulajdonosZQuery"));
+  box.Deactivated();
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_TRUE(box.statusText().isEmpty());
+}
+
+TEST(ConnectFormTest, EnterMovesOnDefaultsFillAndOnlyTheActionsClose) {
+  ConnectForm form;
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.Edit_host->setFocus();
+  QTest::keyClick(form.Edit_host, Qt::Key_Return);
+  EXPECT_TRUE(form.Edit_DataBase->hasFocus());
+  form.findChild<QPushButton*>(QStringLiteral("Button_port_default"))->click();
+  EXPECT_EQ(form.Edit_port->text(), QStringLiteral("5432"));
+  form.setProtocol(QStringLiteral("postgresql"));
+  form.findChild<QPushButton*>(QStringLiteral("Button_protocol_default"))->click();
+  EXPECT_EQ(form.protocol(), QStringLiteral("postgresql-8"));
+  EXPECT_EQ(form.Edit_Pass->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(form.Edit_IP->isReadOnly());
+
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_TRUE(form.isVisible());
+  form.close();
+  EXPECT_TRUE(form.isVisible());
+  form.Rogzit->trigger();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  form.show();
+  form.Megszakit->trigger();
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+}
