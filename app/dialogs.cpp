@@ -34,7 +34,10 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
 
 MsgButton QtDialogs::message(const QString& caption, const QString& text, MsgIcon icon, int buttons,
                              MsgButton defaultButton) {
-  QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+  // Texts of the program separate their lines with carriage returns as well.
+  QString shown = text;
+  shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QMessageBox box(qtIcon(icon), caption, shown, QMessageBox::NoButton, QApplication::activeWindow());
   for (const ButtonText& entry : kButtons) {
     if (!(buttons & entry.button)) continue;
     QPushButton* button = box.addButton(entry.standard);

@@ -13,6 +13,7 @@
 #include "app/machine_settings.h"
 #include "app/modal.h"
 #include "data/db_error.h"
+#include "data/paths.h"
 #include "data/tdm.h"
 #include "data/ui_hooks.h"
 
@@ -30,7 +31,10 @@ const QStringList kKnownProtocols{QStringLiteral("postgresql-9"), QStringLiteral
 }  // namespace
 
 Startup::Startup(TDM& dm, AboutBox* splash, std::function<ConnectForm*()> connectForm)
-    : m_dm(dm), m_splash(splash), m_connectForm(std::move(connectForm)) {}
+    : scriptFolder(programFolder() + QStringLiteral("database_scripts/")),
+      m_dm(dm),
+      m_splash(splash),
+      m_connectForm(std::move(connectForm)) {}
 
 bool Startup::connected() const { return m_dm.ZConnection().isConnected(); }
 
@@ -157,7 +161,9 @@ void Startup::connectionLoop() {
 
 bool Startup::afterConnect() {
   progress(QStringLiteral("Átálló szkriptek futtatása."));
-  if (runUpdateScripts && !runUpdateScripts()) {
+  const MachineSettingsData& settings = MachineSettings();
+  m_dm.setWorkstation({settings.PublicIp, settings.LocalHostName, settings.LocalIp});
+  if (!m_dm.QueryingUpdateScript(scriptFolder)) {
     requestEnd();
     return false;
   }
@@ -173,18 +179,7 @@ bool Startup::afterConnect() {
     requestEnd();
     return false;
   }
-  // Both statements may fail legitimately (the table exists, the row is missing).
-  for (const QString& statement :
-       {QStringLiteral("UPDATE projektek  SET forditott_adozas = 0,      forditott_adozas_afakulcs = (SELECT kod FROM "
-                       "afa_kulcs WHERE forditott_adozas = 1 ORDER BY kod LIMIT 1)  WHERE kod = 0"),
-        QStringLiteral("CREATE TABLE public.\"_Flw_naptar_korrekcio\" ( kod serial, datum date, terv_osszeg "
-                       "numeric(16,2), varhato_osszeg numeric(16,2), teny_osszeg numeric(16,2), fizetendo numeric(16,2), "
-                       "fizetett numeric(16,2), CONSTRAINT \"_Flw_naptar_korrekcio_pkey\" PRIMARY KEY (kod) ) WITHOUT OIDS;")}) {
-    try {
-      m_dm.ExecSQL(statement);
-    } catch (const DbError&) {
-    }
-  }
+  m_dm.RunFixedStatements();
   if (connected()) m_dm.setConnectionParams(m_dm.ZConnection().params());
   return true;
 }
@@ -195,8 +190,10 @@ bool Startup::openSharedDatasets() {
     requestEnd();
     return false;
   }
-  if (ensureHomeCurrency) ensureHomeCurrency();
-  if (loadUserSettings) loadUserSettings(QStringLiteral("admin"));
+  m_dm.DevizaCheckAndRebuild();
+  // The row of "admin", not of the working user: the working user's row is loaded only
+  // after a reconnect.
+  m_dm.SetSetup(QStringLiteral("admin"));
   InitColorSchemes();
   return true;
 }

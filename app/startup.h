@@ -22,11 +22,8 @@ class Startup {
   bool endRequested() const { return m_endRequested; }
   bool connected() const;
 
-  // Steps whose work belongs to the schema and user-settings services; each returns
-  // false when the program is to end.
-  std::function<bool()> runUpdateScripts;
-  std::function<void()> ensureHomeCurrency;
-  std::function<void(const QString& userId)> loadUserSettings;
+  // The update scripts beside the program.
+  QString scriptFolder;
   // The public-address query; replaceable so that a test needs no web endpoint.
   std::function<QString()> queryPublicIp;
 

@@ -244,8 +244,10 @@ QString Session::tableName(unsigned oid) {
 
 Session::ColumnInfo Session::columnInfo(unsigned tableOid, int attribute) {
   if (tableOid == 0 || attribute <= 0) return {};
-  if (!m_tableNames.contains(tableOid)) loadCatalog(tableOid);
-  return m_columns.value((quint64(tableOid) << 32) | unsigned(attribute));
+  const quint64 key = (quint64(tableOid) << 32) | unsigned(attribute);
+  // A column unknown to the cache was added since (an update script ran): read again.
+  if (!m_columns.contains(key)) loadCatalog(tableOid);
+  return m_columns.value(key);
 }
 
 Transaction::Transaction(Session& session) : m_session(session) { m_session.startTransaction(); }

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "data/clock.h"
+#include "data/current_user.h"
 #include "data/paths.h"
 #include "data/sql_text.h"
 #include "data/text_file.h"
@@ -37,12 +38,16 @@ TDM::TDM(QObject* parent)
   m_behind = new Session(QStringLiteral("ZConnection_behind"), Session::Isolation::Serializable, true, this);
   connect(m_main, &Session::connected, this, &TDM::ZConnectionAfterConnect);
 
+  // The order of the shared queries is the order of their bulk open.
+  createLanguageQuery();
   m_tulajdonos = new Dataset(this, m_main, QStringLiteral("TulajdonosZQuery"));
   m_tulajdonos->setSql(kTulajdonosSql);
-  m_setup = new Dataset(this, m_main, QStringLiteral("_setupSQL"));
-  m_setup->setTag(-1);
+  createSetupMainQuery();
   m_teszt = new Dataset(this, m_main, QStringLiteral("TesztZQuery"));
   m_teszt->setSql(kTulajdonosSql);
+  m_setup = new Dataset(this, m_main, QStringLiteral("_setupSQL"));
+  m_setup->setSql({QStringLiteral("SELECT *"), QStringLiteral("from _setup"), QStringLiteral("where userid = :userID")});
+  m_setup->setTag(-1);
   current = this;
 }
 
@@ -110,7 +115,7 @@ void TDM::ZConnectionAfterConnect() {
   }
   OpenCloseDatasets(this, QStringLiteral("CLOSE"));
   OpenCloseDatasets(this, QStringLiteral("OPEN"));
-  if (m_reloadSettings) m_reloadSettings();
+  if (!CurrentUser().UserId.isEmpty()) SetSetup(CurrentUser().UserId);
   for (QObject* window : UiHooks::instance().visibleWindows()) {
     if (window->objectName() == QLatin1String("MenuForm")) continue;
     OpenCloseDatasets(window, QStringLiteral("CLOSE"));
@@ -213,18 +218,14 @@ int TDM::setupInt(const QString& column) const {
   return m_setup->field(column).asInteger();
 }
 
-QString TDM::text(const QString& form, const QString& key, const QString& defaultText) const {
-  return m_textLookup ? m_textLookup(form, key, defaultText) : defaultText;
-}
-
 QString TDM::SetDataRecLimit(Dataset& query, int page, bool off) {
   int limit = setupInt(QStringLiteral("datareclimit"));
   if (limit == 0) limit = kDefaultRecLimit;
   sql::putRecLimitLine(query.sql(), sql::recLimitLine(limit, page, off));
   const QString all = QStringLiteral("All");
-  if (off) return text(all, QStringLiteral("limit_offed"), QStringLiteral("limit kikapcsolva."));
-  return text(all, QStringLiteral("limit_max"), QStringLiteral("max.")) + QLatin1Char(' ') + QString::number(limit) +
-         QLatin1Char(' ') + text(all, QStringLiteral("limit_tetel"), QStringLiteral("tétel!"));
+  if (off) return GetLangText(all, QStringLiteral("limit_offed"), QStringLiteral("limit kikapcsolva."));
+  return GetLangText(all, QStringLiteral("limit_max"), QStringLiteral("max.")) + QLatin1Char(' ') +
+         QString::number(limit) + QLatin1Char(' ') + GetLangText(all, QStringLiteral("limit_tetel"), QStringLiteral("tétel!"));
 }
 
 void TDM::AutoDisableReqField(Dataset& query) {

@@ -91,13 +91,6 @@ class TDM : public QObject,
   // An integer column of the loaded user settings row; 0 when none is loaded.
   int setupInt(const QString& column) const;
 
-  // Message texts by window and key (the language-text service); the default text
-  // until that service is installed.
-  using TextLookup = std::function<QString(const QString& form, const QString& key, const QString& defaultText)>;
-  void setTextLookup(TextLookup lookup) { m_textLookup = std::move(lookup); }
-  QString text(const QString& form, const QString& key, const QString& defaultText) const;
-  // Reloads the user settings after a reconnect (installed by the user-settings step).
-  void setUserSettingsReloader(std::function<void()> reload) { m_reloadSettings = std::move(reload); }
 
  private:
   Session* m_main;
@@ -108,8 +101,6 @@ class TDM : public QObject,
   Dataset* m_setup;
   int m_retryTimeoutMs = 30000;
   std::vector<UserRecord> m_users;
-  TextLookup m_textLookup;
-  std::function<void()> m_reloadSettings;
 };
 
 // Opens, closes or refreshes every query of a window or of the data module; queries
