@@ -8,6 +8,9 @@
 #include "print/grid_column_edit_form.h"
 
 // Creates every window once, in the program's fixed order, then runs the message loop.
+// The main window comes first (it reads the command line), then the busy window, the
+// splash and the data module, whose creation runs the start-up; the other windows
+// follow in the order below, each through Shell::addWindow.
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   zelvik::QtDialogs dialogs;
@@ -19,13 +22,20 @@ int main(int argc, char* argv[]) {
   zelvik::WindowRegistry::instance().add(&menuForm);
   zelvik::Shell shell;
   shell.start();
-  // The connection dialog may have been created by the start-up already; this is the
-  // place it takes in the order otherwise.
+
+  // Report_Init_Form, Report_Init_oszlop_tul_Form, Form_D: the print control panel.
+  // The connection dialog may have been created by the start-up already; otherwise this
+  // is its place in the order.
   shell.connectForm();
-  // The grid column editor, which every grid's "Táblázat oszlopainak karbantartása"
-  // finds through the registry.
+  // AFAkulcsForm, Import_dialogForm.
   zelvik::GridColumnEditForm gridColumnEditForm;
-  zelvik::WindowRegistry::instance().add(&gridColumnEditForm);
+  shell.addWindow(&gridColumnEditForm);
+  // Form_export_ablak, ProjektekForm, Projekt_besorolasForm, Projekt_statuszForm,
+  // Projekt_utemezesForm, PartnerForm, MunkatarsForm, Projekt_osszesitoForm,
+  // file_listaForm, projektek_listaForm, Memo_editorForm, Projekt_idorendForm,
+  // file_masolat_keszitesForm, file_betarolas_dialogForm, file_Tar_uj_mappaForm,
+  // file_Tar_tulajdonsagokForm, projektForm, projekt_vevo_listaForm,
+  // korrekcios_tablaForm.
 
   const int exitCode = shell.run(menuForm);
   zelvik::Dialogs::install(nullptr);

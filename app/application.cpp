@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
+#include <QWidget>
 
 #include "app/about_box.h"
 #include "app/app_ui_hooks.h"
@@ -40,9 +41,14 @@ bool Shell::endRequested() const { return m_startup->endRequested(); }
 ConnectForm& Shell::connectForm() {
   if (!m_connect) {
     m_connect = std::make_unique<ConnectForm>();
-    WindowRegistry::instance().add(m_connect.get());
+    addWindow(m_connect.get());
   }
   return *m_connect;
+}
+
+void Shell::addWindow(QWidget* window) {
+  WindowRegistry::instance().add(window);
+  if (m_about->isVisible()) m_about->SetTableName(QStringLiteral("Ablak létrehozása: ") + window->windowTitle());
 }
 
 int Shell::run(QMainWindow& mainWindow) {

@@ -31,6 +31,8 @@ class Shell {
   TDM& dm() { return *m_dm; }
   Startup& startup() { return *m_startup; }
   ConnectForm& connectForm();
+  // A window created after the data module: registered, and its creation shown on the splash.
+  void addWindow(QWidget* window);
 
   // Shows the main window (the splash then closes) and runs the message loop; the
   // exit code is 0 in every path.
