@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 ensure_packages
-build_program
+build_program zelvik-cashflow
 
 if is_root; then
   DEMO_HOME=/var/lib/zelvik-cashflow/demo

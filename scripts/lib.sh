@@ -39,10 +39,13 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# build_program [target...]: everything, or only the named targets.
 build_program() {
   log "building in $ZELVIK_BUILD"
   cmake -S "$ZELVIK_ROOT" -B "$ZELVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$ZELVIK_BUILD" -j "$(nproc)"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$ZELVIK_BUILD" -j "$(nproc)" "${targets[@]}"
 }
 
 # Runs a command as the server's owner: the postgres account when we are root
