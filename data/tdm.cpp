@@ -31,7 +31,8 @@ TDM::TDM(QObject* parent)
       UserSettings(*this),
       LanguageTexts(*this),
       LookupServices(*this),
-      GridLayoutStore(*this) {
+      GridLayoutStore(*this),
+      ProjectFigures(*this) {
   setObjectName(QStringLiteral("DM"));
   m_main = new Session(QStringLiteral("ZConnection"), Session::Isolation::ReadCommitted, true, this);
   m_clock = new Session(QStringLiteral("ZConnection_nonAutoCommit"), Session::Isolation::Serializable, false, this);

@@ -14,6 +14,7 @@
 #include "data/grid_layout_store.h"
 #include "data/lang_texts.h"
 #include "data/lookups.h"
+#include "data/project_figures.h"
 #include "data/session.h"
 #include "data/user_settings.h"
 
@@ -42,7 +43,8 @@ class TDM : public QObject,
             public UserSettings,
             public LanguageTexts,
             public LookupServices,
-            public GridLayoutStore {
+            public GridLayoutStore,
+            public ProjectFigures {
   Q_OBJECT
 
  public:
