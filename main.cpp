@@ -4,8 +4,11 @@
 #include "app/dialogs.h"
 #include "app/startup.h"
 #include "app/window_registry.h"
+#include "cashflow/afakulcs_form.h"
+#include "cashflow/korrekcios_tabla_form.h"
 #include "cashflow/menu_form.h"
 #include "print/grid_column_edit_form.h"
+#include "print/memo_editor_form.h"
 
 // Creates every window once, in the program's fixed order, then runs the message loop.
 // The main window comes first (it reads the command line), then the busy window, the
@@ -28,6 +31,8 @@ int main(int argc, char* argv[]) {
   // is its place in the order.
   shell.connectForm();
   // AFAkulcsForm, Import_dialogForm.
+  zelvik::AFAkulcsForm afakulcsForm;
+  shell.addWindow(&afakulcsForm);
   zelvik::GridColumnEditForm gridColumnEditForm;
   shell.addWindow(&gridColumnEditForm);
   // Form_export_ablak, ProjektekForm, Projekt_besorolasForm, Projekt_statuszForm,
@@ -36,6 +41,10 @@ int main(int argc, char* argv[]) {
   // file_masolat_keszitesForm, file_betarolas_dialogForm, file_Tar_uj_mappaForm,
   // file_Tar_tulajdonsagokForm, projektForm, projekt_vevo_listaForm,
   // korrekcios_tablaForm.
+  zelvik::MemoEditorForm memoEditorForm;
+  shell.addWindow(&memoEditorForm);
+  zelvik::KorrekciosTablaForm korrekciosTablaForm;
+  shell.addWindow(&korrekciosTablaForm);
 
   const int exitCode = shell.run(menuForm);
   zelvik::Dialogs::install(nullptr);

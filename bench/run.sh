@@ -24,3 +24,6 @@ psql -q -X -v ON_ERROR_STOP=1 "$@" -f "$ZELVIK_ROOT/db/scale.sql" >/dev/null
 
 log "Dataset open against psql"
 "$ZELVIK_BUILD/bench/bench_dataset_open" 100000 7
+
+log "calendar fill against psql"
+"$ZELVIK_BUILD/bench/bench_calendar_fill" 7

@@ -1,0 +1,62 @@
+#include "cashflow/afakulcs_form.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/db_grid.h"
+#include "app/dressing.h"
+#include "app/guard.h"
+#include "data/dataset.h"
+#include "data/dataset_model.h"
+#include "data/tdm.h"
+
+namespace zelvik {
+
+AFAkulcsForm::AFAkulcsForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("AFAkulcsForm"));
+  setWindowTitle(QStringLiteral("Naptár sorok"));
+
+  m_query = new Dataset(this, nullptr, QStringLiteral("_Flw_naptarZQuery"));
+  m_query->setReadOnly(true);
+  m_query->setSql(
+      {QStringLiteral("SELECT *"), QStringLiteral("   FROM \"_Flw_naptar\""), QStringLiteral("   ORDER BY datum")});
+  m_query->fieldSetup(QStringLiteral("kod")).displayLabel = QStringLiteral("Kód");
+  m_query->fieldSetup(QStringLiteral("datum")).displayLabel = QStringLiteral("Dátum");
+  m_query->fieldSetup(QStringLiteral("het")).displayLabel = QStringLiteral("Hét");
+
+  PanelFej = new QLabel(QStringLiteral("Naptár sorok"), this);
+  PanelFej->setObjectName(QStringLiteral("PanelFej"));
+  PanelFej->setAlignment(Qt::AlignCenter);
+  PanelFej->setMinimumHeight(36);
+  DBGrid1 = new DBGrid(QStringLiteral("DBGrid1"), this);
+  DBGrid1->setDataset(m_query)->setEditable(false);
+  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(PanelFej);
+  layout->addWidget(DBGrid1, 1);
+  resize(360, 480);
+}
+
+void AFAkulcsForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  guarded([this] { FormShow(); });
+}
+
+void AFAkulcsForm::FormShow() {
+  DressWindow(this);
+  m_query->setSession(&TDM::instance().ZConnection());
+  m_query->close();
+  m_query->open();
+}
+
+void AFAkulcsForm::hideEvent(QHideEvent* event) {
+  m_query->close();
+  QDialog::hideEvent(event);
+}
+
+}  // namespace zelvik
