@@ -7,8 +7,10 @@
 #include "cashflow/afakulcs_form.h"
 #include "cashflow/korrekcios_tabla_form.h"
 #include "cashflow/menu_form.h"
+#include "partners/munkatars_form.h"
 #include "print/grid_column_edit_form.h"
 #include "print/memo_editor_form.h"
+#include "registry/project_lookup_forms.h"
 
 // Creates every window once, in the program's fixed order, then runs the message loop.
 // The main window comes first (it reads the command line), then the busy window, the
@@ -41,6 +43,14 @@ int main(int argc, char* argv[]) {
   // file_masolat_keszitesForm, file_betarolas_dialogForm, file_Tar_uj_mappaForm,
   // file_Tar_tulajdonsagokForm, projektForm, projekt_vevo_listaForm,
   // korrekcios_tablaForm.
+  zelvik::ProjektBesorolasForm projektBesorolasForm;
+  shell.addWindow(&projektBesorolasForm);
+  zelvik::ProjektStatuszForm projektStatuszForm;
+  shell.addWindow(&projektStatuszForm);
+  zelvik::ProjektUtemezesForm projektUtemezesForm;
+  shell.addWindow(&projektUtemezesForm);
+  zelvik::MunkatarsForm munkatarsForm;
+  shell.addWindow(&munkatarsForm);
   zelvik::MemoEditorForm memoEditorForm;
   shell.addWindow(&memoEditorForm);
   zelvik::KorrekciosTablaForm korrekciosTablaForm;

@@ -12,5 +12,7 @@ inline constexpr char kProxyTestUrl[] = "http://www.example.com/";
 // Offered by the connection dialog's "Alapértelmezett" button beside the host field.
 inline constexpr char kHostedServerName[] = "db.korvanet.hu";
 inline constexpr char kSupportPhone[] = "+36 1 555 0182";
+// The online help pages live at this site + "/online_help/dx2007/?page_id=" + page number.
+inline constexpr char kOnlineHelpSite[] = "http://www.korvanet.hu";
 
 }  // namespace zelvik::installation

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QIcon>
+
+class QAction;
+
+namespace zelvik {
+
+// The images of the master-data actions, by their place in the shared list: 0 new row,
+// 1 delete, 2 print, 3 choose, 4 open the edit panel, 5 collapse it, 6 help, 7 refresh,
+// 8 undo, 9 exit, 10 save, 22 refresh due (a filter changed since the rows were read).
+inline constexpr int kIconFrissit = 7;
+inline constexpr int kIconFrissitKell = 22;
+
+QIcon actionIcon(int index);
+// Gives the action the image and keeps the index readable as its "imageIndex" property.
+void setActionIcon(QAction* action, int index);
+int actionIconIndex(const QAction* action);
+
+}  // namespace zelvik

@@ -1,0 +1,145 @@
+#include "registry/field_binder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+#include "app/guard.h"
+#include "data/dataset.h"
+
+namespace zelvik {
+
+QDate parseDateText(const QString& text) {
+  const QString trimmed = text.trimmed();
+  for (const char* format : {"yyyy.MM.dd.", "yyyy.MM.dd", "yyyy-MM-dd", "yyyyMMdd"}) {
+    const QDate date = QDate::fromString(trimmed, QLatin1String(format));
+    if (date.isValid()) return date;
+  }
+  return {};
+}
+
+FieldBinder::FieldBinder(Dataset* dataset, QObject* parent) : QObject(parent), m_dataset(dataset) {
+  // A row that is left (saved, cancelled, moved off, re-read) takes unwritten typing with it.
+  connect(m_dataset, &Dataset::reset, this, [this] { forgetTyping(); });
+  connect(m_dataset, &Dataset::currentChanged, this, [this] { forgetTyping(); });
+  connect(m_dataset, &Dataset::stateChanged, this, [this](Dataset::State state) {
+    if (state == Dataset::State::Browse || state == Dataset::State::Inactive)
+      forgetTyping();
+    else
+      reload();
+  });
+  connect(m_dataset, &Dataset::rowChanged, this, [this] { reload(); });
+  connect(m_dataset, &Dataset::rowRemoved, this, [this] { reload(); });
+}
+
+void FieldBinder::bindText(QLineEdit* edit, const QString& field) { bind(edit, field, Kind::Text); }
+
+void FieldBinder::bindDate(QLineEdit* edit, const QString& field) {
+  edit->setPlaceholderText(QStringLiteral("éééé.hh.nn"));
+  bind(edit, field, Kind::Date);
+}
+
+void FieldBinder::bindCheck(QCheckBox* box, const QString& field) { bind(box, field, Kind::Check); }
+
+void FieldBinder::bind(QWidget* widget, const QString& field, Kind kind) {
+  const int index = static_cast<int>(m_bindings.size());
+  m_bindings.append({widget, field, kind});
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    connect(edit, &QLineEdit::textEdited, this, [this, index] { guarded([&] { typed(index); }); });
+    connect(edit, &QLineEdit::editingFinished, this, [this, index] { guarded([&] { flushOne(m_bindings[index]); }); });
+  } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+    connect(box, &QCheckBox::clicked, this, [this, index](bool checked) { guarded([&] { ticked(index, checked); }); });
+  }
+  show(m_bindings[index]);
+}
+
+QWidget* FieldBinder::widgetOf(const QString& field) const {
+  for (const Binding& binding : m_bindings)
+    if (binding.field.compare(field, Qt::CaseInsensitive) == 0) return binding.widget;
+  return nullptr;
+}
+
+bool FieldBinder::ensureEditing() {
+  if (m_dataset->isEditing()) return true;
+  if (!m_dataset->isOpen() || !m_gate) return false;
+  return m_gate() && m_dataset->isEditing();
+}
+
+void FieldBinder::typed(int index) {
+  auto* edit = qobject_cast<QLineEdit*>(m_bindings[index].widget.data());
+  if (!edit || m_showing) return;
+  // Starting the edit shows the row again; what the user typed must survive that.
+  const QString text = edit->text();
+  const int cursor = edit->cursorPosition();
+  if (!ensureEditing()) {
+    show(m_bindings[index]);
+    return;
+  }
+  if (edit->text() != text) {
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+  }
+  m_bindings[index].dirty = true;
+}
+
+void FieldBinder::ticked(int index, bool checked) {
+  auto* box = qobject_cast<QCheckBox*>(m_bindings[index].widget.data());
+  if (!box || m_showing) return;
+  if (!ensureEditing()) {
+    show(m_bindings[index]);
+    return;
+  }
+  m_dataset->field(m_bindings[index].field).setValue(checked ? 1 : 0);
+}
+
+void FieldBinder::flush() {
+  for (Binding& binding : m_bindings) flushOne(binding);
+}
+
+void FieldBinder::flushOne(Binding& binding) {
+  if (!binding.dirty || !m_dataset->isEditing()) return;
+  auto* edit = qobject_cast<QLineEdit*>(binding.widget.data());
+  if (!edit) return;
+  const QString text = edit->text();
+  QVariant value = text;
+  if (binding.kind == Kind::Date) {
+    const QDate date = parseDateText(text);
+    if (!text.trimmed().isEmpty() && !date.isValid())
+      throw DatasetError(QStringLiteral("'%1' nem érvényes dátum.").arg(text));
+    value = text.trimmed().isEmpty() ? QVariant() : QVariant(date);
+  }
+  binding.dirty = false;
+  Field field = m_dataset->field(binding.field);
+  if (field.value() != value || field.isNull() != value.isNull()) field.setValue(value);
+}
+
+void FieldBinder::reload() {
+  for (Binding& binding : m_bindings)
+    if (!binding.dirty) show(binding);
+}
+
+void FieldBinder::forgetTyping() {
+  for (Binding& binding : m_bindings) binding.dirty = false;
+  reload();
+}
+
+void FieldBinder::show(Binding& binding) {
+  if (!binding.widget) return;
+  const QScopedValueRollback showing(m_showing, true);
+  const bool hasRow = m_dataset->isOpen() && m_dataset->recNo() >= 0 && m_dataset->hasField(binding.field);
+  const QVariant value = hasRow ? m_dataset->field(binding.field).value() : QVariant();
+  if (auto* box = qobject_cast<QCheckBox*>(binding.widget.data())) {
+    box->setChecked(!value.isNull() && value.toInt() == 1);
+    return;
+  }
+  auto* edit = qobject_cast<QLineEdit*>(binding.widget.data());
+  if (!edit) return;
+  QString text;
+  if (binding.kind == Kind::Date)
+    text = value.isNull() ? QString() : value.toDate().toString(QStringLiteral("yyyy.MM.dd."));
+  else
+    text = value.isNull() ? QString() : value.toString();
+  if (edit->text() != text) edit->setText(text);
+}
+
+}  // namespace zelvik
