@@ -27,3 +27,15 @@ log "Dataset open against psql"
 
 log "calendar fill against psql"
 "$ZELVIK_BUILD/bench/bench_calendar_fill" 7
+
+log "calendar open against psql"
+# The scale data has no calendar of days: twenty years around today, as a fill leaves it.
+psql -q -X -v ON_ERROR_STOP=1 >/dev/null <<'SQL'
+CREATE TABLE IF NOT EXISTS public."_Flw_naptar"(  kod serial,  datum date,  het smallint,  CONSTRAINT "_Flw_naptar_pkey" PRIMARY KEY (kod))WITHOUT OIDS;
+DELETE FROM "_Flw_naptar";
+INSERT INTO "_Flw_naptar" (datum, het)
+  SELECT d::date, extract(week FROM d)::smallint
+    FROM generate_series(current_date - 1825, current_date + 5474, interval '1 day') AS d;
+ANALYZE "_Flw_naptar";
+SQL
+"$ZELVIK_BUILD/bench/bench_calendar_open" 7
