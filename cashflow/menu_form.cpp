@@ -26,7 +26,7 @@
 #include "app/modal.h"
 #include "app/selection.h"
 #include "app/window_registry.h"
-#include "cashflow/action_images.h"
+#include "app/action_icons.h"
 #include "cashflow/calendar_fill.h"
 #include "data/clock.h"
 #include "data/current_user.h"
@@ -161,13 +161,13 @@ void MenuForm::buildActions() {
   Nyomtatas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"));
   Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
-  SetActionImage(Segitseg, kImageSegitseg);
+  setActionIcon(Segitseg, kIconSegitseg);
   // Printing and help have no handler in this window: shown, but disabled.
   Nyomtatas->setEnabled(false);
   Segitseg->setEnabled(false);
   Frissit = makeAction(this, QStringLiteral("Frissit"), QStringLiteral("&Frissit"));
   Frissit->setShortcut(QKeySequence(Qt::Key_F12));
-  SetActionImage(Frissit, kImageFrissit);
+  setActionIcon(Frissit, kIconFrissit);
   Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"));
   Projektek = makeAction(this, QStringLiteral("Projektek"), QStringLiteral("Projektek"));
   Projektek_mind = makeAction(this, QStringLiteral("Projektek_mind"), QStringLiteral("&Projektek"));
@@ -429,7 +429,7 @@ QVariant MenuForm::rowBackground(int row) {
                                    query.value(row, m_projektColumn).toInt()));
 }
 
-void MenuForm::markRefreshDue() { SetActionImage(Frissit, kImageFrissitKell); }
+void MenuForm::markRefreshDue() { setActionIcon(Frissit, kIconFrissitKell); }
 
 // ---- filters ----------------------------------------------------------------------
 

@@ -31,7 +31,7 @@
 #include "data/dialogs.h"
 #include "data/tdm.h"
 #include "data/ui_hooks.h"
-#include "registry/action_icons.h"
+#include "app/action_icons.h"
 #include "registry/field_binder.h"
 #include "registry/master_data_rules.h"
 

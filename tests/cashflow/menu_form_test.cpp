@@ -21,7 +21,7 @@
 #include "app/modal.h"
 #include "app/selection.h"
 #include "app/window_registry.h"
-#include "cashflow/action_images.h"
+#include "app/action_icons.h"
 #include "cashflow/calendar_fill.h"
 #include "cashflow/menu_form.h"
 #include "data/clock.h"
@@ -166,7 +166,7 @@ TEST_F(MenuFormTest, ShowOpensTheCalendarOnTodayWithTheDefaultRangeAndTheTotals)
   EXPECT_EQ(cell(rowOf(march(26)), QStringLiteral("terv_osszeg")), QString()) << "a correction of payables";
   EXPECT_EQ(cell(rowOf(march(1)), QStringLiteral("egyenleg")), QString()) << "before the first amount";
 
-  EXPECT_EQ(ActionImageIndex(window.Frissit), kImageFrissit);
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissit);
   EXPECT_TRUE(dialogs.calls().empty());
 }
 
@@ -242,7 +242,7 @@ TEST_F(MenuFormTest, APartnerPickedInThePartnerWindowFiltersAtTheNextRefreshAndD
   EXPECT_EQ(window.partnerKod(), test::kAlfa);
   EXPECT_EQ(window.Edit_partner_kod->text(), QStringLiteral("Alfa Kft."));
   EXPECT_TRUE(window.Edit_partner_kod->hasFocus());
-  EXPECT_EQ(ActionImageIndex(window.Frissit), kImageFrissitKell);
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissitKell);
   EXPECT_EQ(rows(), 33) << "picking does not re-read the calendar";
 
   refresh();
@@ -251,7 +251,7 @@ TEST_F(MenuFormTest, APartnerPickedInThePartnerWindowFiltersAtTheNextRefreshAndD
   EXPECT_EQ(cell(4, QStringLiteral("egyenleg")), QStringLiteral("907 200"));
   EXPECT_EQ(cell(4, QStringLiteral("egyenleg_tervnelkul")), QStringLiteral("694 000"));
   EXPECT_EQ(cell(4, QStringLiteral("egyenleg_csakteny")), QStringLiteral("629 000"));
-  EXPECT_EQ(ActionImageIndex(window.Frissit), kImageFrissitKell) << "nothing switches the image back";
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissitKell) << "nothing switches the image back";
 
   press(window.Edit_partner_kod, Qt::Key_F2);
   ASSERT_EQ(partners.requests.size(), 2u);
@@ -274,14 +274,14 @@ TEST_F(MenuFormTest, AProjectPickedInTheRegistryShowsItsDescriptionAndACancelled
   ASSERT_EQ(registry.requests.size(), 1u);
   EXPECT_EQ(window.projektKod(), 0);
   EXPECT_EQ(window.Edit_projekt_kod->text(), QString());
-  EXPECT_EQ(ActionImageIndex(window.Frissit), kImageFrissit);
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissit);
 
   registry.answer = {true, test::kRaktar, QStringLiteral("whatever the registry calls it")};
   press(window.Edit_projekt_kod, Qt::Key_F2);
   ASSERT_EQ(registry.requests.size(), 2u);
   EXPECT_EQ(window.projektKod(), test::kRaktar);
   EXPECT_EQ(window.Edit_projekt_kod->text(), QStringLiteral("Raktárcsarnok"));
-  EXPECT_EQ(ActionImageIndex(window.Frissit), kImageFrissitKell);
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissitKell);
   refresh();
   ASSERT_EQ(rows(), 2);
   EXPECT_EQ(cell(0, QStringLiteral("projekt_str")), QStringLiteral("Raktárcsarnok"));
@@ -297,9 +297,9 @@ TEST_F(MenuFormTest, AProjectPickedInTheRegistryShowsItsDescriptionAndACancelled
 
 TEST_F(MenuFormTest, ChangingADateMarksTheRefreshDueAndTheRefreshAppliesIt) {
   show();
-  EXPECT_EQ(ActionImageIndex(window.Frissit), kImageFrissit);
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissit);
   window.DateTimePicker1->setDate(march(20));
-  EXPECT_EQ(ActionImageIndex(window.Frissit), kImageFrissitKell);
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissitKell);
   EXPECT_EQ(rows(), 33);
   refresh();
   EXPECT_EQ(rows(), 13);  // 20 to 31 March, 22 March with two rows
@@ -386,7 +386,7 @@ TEST_F(MenuFormTest, WindowsNotBuiltYetAreNotOpenedAndNothingFails) {
   EXPECT_TRUE(opened.isEmpty());
   EXPECT_TRUE(dialogs.calls().empty());
   EXPECT_EQ(window.partnerKod(), 0);
-  EXPECT_EQ(ActionImageIndex(window.Frissit), kImageFrissit);
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissit);
 }
 
 TEST_F(MenuFormTest, TheStoredColumnLayoutIsAppliedOnShowAndAgainAfterARefresh) {

@@ -23,7 +23,7 @@
 #include "data/sql_text.h"
 #include "data/tdm.h"
 #include "partners/munkatars_form.h"
-#include "registry/action_icons.h"
+#include "app/action_icons.h"
 #include "tests/support/pg_fixture.h"
 
 // Readable values in failure messages.

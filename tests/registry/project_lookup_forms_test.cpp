@@ -26,7 +26,7 @@
 #include "data/dialogs.h"
 #include "data/sql_text.h"
 #include "data/tdm.h"
-#include "registry/action_icons.h"
+#include "app/action_icons.h"
 #include "registry/project_lookup_forms.h"
 #include "tests/support/pg_fixture.h"
 

@@ -6,9 +6,10 @@ class QAction;
 
 namespace zelvik {
 
-// The images of the master-data actions, by their place in the shared list: 0 new row,
+// The images of the shared action set, by their place in the list: 0 new row,
 // 1 delete, 2 print, 3 choose, 4 open the edit panel, 5 collapse it, 6 help, 7 refresh,
 // 8 undo, 9 exit, 10 save, 22 refresh due (a filter changed since the rows were read).
+inline constexpr int kIconSegitseg = 6;
 inline constexpr int kIconFrissit = 7;
 inline constexpr int kIconFrissitKell = 22;
 

@@ -1,4 +1,4 @@
-#include "registry/action_icons.h"
+#include "app/action_icons.h"
 
 #include <QAction>
 #include <QApplication>
