@@ -31,6 +31,7 @@ DB=Dorvex_Data
 if [ -z "$(psql -X -At -d postgres -c "SELECT 1 FROM pg_database WHERE datname = '$DB'")" ]; then
   log "loading the demo company into $DB"
   load_database "$DB" with-demo
+  psql -q -X -v ON_ERROR_STOP=1 -d "$DB" -f "$ZELVIK_ROOT/db/demo_calendar.sql" >/dev/null
   psql -q -X -d postgres -c "CREATE ROLE \"DorvexUser\" LOGIN SUPERUSER PASSWORD 'qwt731'" >/dev/null
 fi
 
