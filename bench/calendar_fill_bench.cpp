@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "cashflow/calendar_fill.h"
+#include "bench/psql_timing.h"
 #include "data/session.h"
 
 using namespace zelvik;
@@ -32,29 +33,6 @@ QString baselineSql(const QDate& today) {
       .arg(today.toString(Qt::ISODate))
       .arg(calendar::kFillDaysBack)
       .arg(calendar::kFillDayCount - calendar::kFillDaysBack - 1);
-}
-
-// psql's own timing of each run (statement sent to result received).
-double psqlBestMs(const QString& sql, int repeats) {
-  QTemporaryFile script;
-  script.open();
-  QByteArray text = "\\o /dev/null\n\\timing on\n";
-  for (int i = 0; i < repeats; ++i) text += sql.toUtf8() + ";\n";
-  script.write(text);
-  script.flush();
-  QProcess psql;
-  psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                                      QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), script.fileName()});
-  psql.waitForFinished(-1);
-  const QString out = QString::fromUtf8(psql.readAllStandardOutput());
-  double best = 1e18;
-  const QRegularExpression time(QStringLiteral("Time: ([0-9.]+) ms"));
-  for (auto it = time.globalMatch(out); it.hasNext();) best = std::min(best, it.next().captured(1).toDouble());
-  if (best == 1e18) {
-    std::fprintf(stderr, "psql gave no timing:\n%s\n%s\n", qPrintable(out), psql.readAllStandardError().constData());
-    std::exit(1);
-  }
-  return best;
 }
 
 }  // namespace
@@ -78,7 +56,7 @@ int main(int argc, char** argv) {
     bestFill = std::min(bestFill, timer.nsecsElapsed() / 1e6);
   }
   const int stored = session.exec(QStringLiteral("SELECT count(*) FROM \"_Flw_naptar\"")).text(0, 0).toInt();
-  const double psqlMs = psqlBestMs(baselineSql(today), repeats);
+  const double psqlMs = bench::psqlBestMs(baselineSql(today), repeats);
   const int psqlStored = session.exec(QStringLiteral("SELECT count(*) FROM \"_Flw_naptar\"")).text(0, 0).toInt();
 
   std::printf("rows written:                 %d (psql: %d)\n", stored, psqlStored);

@@ -17,39 +17,13 @@
 #include <cstdio>
 
 #include "cashflow/calendar_query.h"
+#include "bench/psql_timing.h"
 #include "data/clock.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/session.h"
 
 using namespace zelvik;
-
-namespace {
-
-// psql's own timing of each run (send to last row received, printing switched off).
-double psqlBestMs(const QString& sql, int repeats) {
-  QTemporaryFile script;
-  script.open();
-  QByteArray text = "\\o /dev/null\n\\timing on\n";
-  for (int i = 0; i < repeats; ++i) text += sql.toUtf8() + ";\n";
-  script.write(text);
-  script.flush();
-  QProcess psql;
-  psql.start(QStringLiteral("psql"),
-             {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-f"), script.fileName()});
-  psql.waitForFinished(-1);
-  const QString out = QString::fromUtf8(psql.readAllStandardOutput());
-  double best = 1e18;
-  const QRegularExpression time(QStringLiteral("Time: ([0-9.]+) ms"));
-  for (auto it = time.globalMatch(out); it.hasNext();) best = std::min(best, it.next().captured(1).toDouble());
-  if (best == 1e18) {
-    std::fprintf(stderr, "psql gave no timing:\n%s\n%s\n", qPrintable(out), psql.readAllStandardError().constData());
-    std::exit(1);
-  }
-  return best;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
@@ -92,7 +66,7 @@ int main(int argc, char** argv) {
     fetched = query.recordCount();
     lookups = names.queries() - queriesBefore;
   }
-  const double psqlMs = psqlBestMs(query.sqlText(), repeats);
+  const double psqlMs = bench::psqlBestMs(query.sqlText(), repeats);
   std::printf("calendar rows fetched:              %d (%s to %s)\n", fetched,
               qPrintable(filter.from.toString(Qt::ISODate)), qPrintable(filter.to.toString(Qt::ISODate)));
   std::printf("name look-up queries per open:      %d (%d of %d screen rows with a partner)\n", lookups, named,

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/psql_timing.h"
 #include "data/dataset.h"
 #include "data/session.h"
 
@@ -27,27 +28,6 @@ QString benchSql(int rows) {
       .arg(rows);
 }
 
-// psql's own timing of each run (send to last row received, printing switched off).
-double psqlBestMs(const QString& sql, int repeats) {
-  QTemporaryFile script;
-  script.open();
-  QByteArray text = "\\o /dev/null\n\\timing on\n";
-  for (int i = 0; i < repeats; ++i) text += sql.toUtf8() + ";\n";
-  script.write(text);
-  script.flush();
-  QProcess psql;
-  psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-f"), script.fileName()});
-  psql.waitForFinished(-1);
-  const QString out = QString::fromUtf8(psql.readAllStandardOutput());
-  double best = 1e18;
-  const QRegularExpression time(QStringLiteral("Time: ([0-9.]+) ms"));
-  for (auto it = time.globalMatch(out); it.hasNext();) best = std::min(best, it.next().captured(1).toDouble());
-  if (best == 1e18) {
-    std::fprintf(stderr, "psql gave no timing:\n%s\n%s\n", qPrintable(out), psql.readAllStandardError().constData());
-    std::exit(1);
-  }
-  return best;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +57,7 @@ int main(int argc, char** argv) {
     query.close();
     if (checksum == 0) std::fprintf(stderr, "no values read\n");
   }
-  const double psqlMs = psqlBestMs(sql, repeats);
+  const double psqlMs = bench::psqlBestMs(sql, repeats);
   std::printf("rows fetched:               %d\n", fetched);
   std::printf("psql fetch (best of %d):     %.1f ms\n", repeats, psqlMs);
   std::printf("Dataset open (best):        %.1f ms   ratio %.2f (goal <= 1.5)\n", bestOpen, bestOpen / psqlMs);
