@@ -7,6 +7,7 @@
 #include "cashflow/afakulcs_form.h"
 #include "cashflow/korrekcios_tabla_form.h"
 #include "cashflow/menu_form.h"
+#include "cashflow/projekt_osszesito_form.h"
 #include "partners/munkatars_form.h"
 #include "print/grid_column_edit_form.h"
 #include "print/memo_editor_form.h"
@@ -51,6 +52,8 @@ int main(int argc, char* argv[]) {
   shell.addWindow(&projektUtemezesForm);
   zelvik::MunkatarsForm munkatarsForm;
   shell.addWindow(&munkatarsForm);
+  zelvik::ProjektOsszesitoForm projektOsszesitoForm;
+  shell.addWindow(&projektOsszesitoForm);
   zelvik::MemoEditorForm memoEditorForm;
   shell.addWindow(&memoEditorForm);
   zelvik::KorrekciosTablaForm korrekciosTablaForm;
