@@ -127,7 +127,7 @@ KorrekciosTablaForm::KorrekciosTablaForm(QWidget* parent)
   Panel_Also->setMinimumHeight(8);
 
   Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"));
-  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"), QStyle::SP_DialogHelpButton);
+  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"), QStyle::SP_MessageBoxQuestion);
   Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
   // No help page belongs to this window; an action without work is shown disabled.
   Segitseg->setEnabled(false);

@@ -114,7 +114,7 @@ ProjektOsszesitoForm::ProjektOsszesitoForm(QWidget* parent) : QDialog(parent) {
   Osszesito_tablazat = makeAction(this, QStringLiteral("Osszesito_tablazat"), QStringLiteral("Összesítő táblázat"),
                                   QStyle::SP_FileDialogDetailedView);
   Frissites = makeAction(this, QStringLiteral("Frissites"), QStringLiteral("&Frissítés"), QStyle::SP_BrowserReload);
-  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"), QStyle::SP_DialogHelpButton);
+  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"), QStyle::SP_MessageBoxQuestion);
   Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
   Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"), QStyle::SP_DialogCloseButton);
   connect(Osszesito_tablazat, &QAction::triggered, this, [this] { guarded([this] { OsszesitoTablazatExecute(); }); });
