@@ -30,6 +30,7 @@
 #include <QTreeView>
 #include <optional>
 
+#include "app/busy_cursor.h"
 #include "app/command_line.h"
 #include "app/dialogs.h"
 #include "data/tdm.h"
@@ -289,14 +290,6 @@ void sizeWindow(QWidget* window) {
   window->resize(screen->availableGeometry().size());
   window->move(0, 0);
 }
-
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 }  // namespace
 

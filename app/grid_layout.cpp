@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <stdexcept>
 
+#include "app/busy_cursor.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
 #include "app/guard.h"
@@ -24,14 +25,6 @@ constexpr int kMaxOrderPasses = 30;
 
 const QString kSavingText =
     QStringLiteral("Kis türelmet...\nA táblázat(ok) oszlop beállításainak mentése folyamatban.");
-
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The busy window for the length of a save; hidden again whatever ends the save.
 class SaveProgress {

@@ -144,7 +144,6 @@ class Dataset : public QObject {
   void open();
   void close();
   bool isOpen() const { return m_state != State::Inactive; }
-  void setActive(bool active) { active ? open() : close(); }
   // Re-opens and moves back to the row with the same key.
   void refresh();
   // Runs the SQL as a statement that returns no rows; returns the rows it matched.
@@ -157,7 +156,6 @@ class Dataset : public QObject {
   void addCalculatedField(const QString& name, FieldType type, const QString& displayLabel = {},
                           const QString& displayFormat = {});
   int fieldCount() const { return static_cast<int>(m_fields.size()); }
-  int dataFieldCount() const { return m_dataColumns; }
   int fieldIndex(const QString& name) const;
   bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
   Field field(int index);

@@ -32,7 +32,6 @@ class DatasetModel : public QAbstractTableModel {
   void setEditable(bool editable) { m_editable = editable; }
   // The title-click sort marker shown on one column.
   void setSortMarker(const QString& fieldName, Qt::SortOrder order);
-  void clearSortMarker() { setSortMarker(QString(), Qt::AscendingOrder); }
   QString sortField() const { return m_sortField; }
   Qt::SortOrder sortOrder() const { return m_sortOrder; }
 

@@ -234,9 +234,9 @@ void TDM::AutoDisableReqField(Dataset& query) {
 }
 
 bool OpenCloseDataset(Dataset* component, const QString& mode) {
+  if (!TDM::exists() || !TDM::instance().ZConnection().isConnected()) return true;
   UiHooks& ui = UiHooks::instance();
   ui.setCursor(CursorShape::DatabaseBusy);
-  if (!TDM::exists() || !TDM::instance().ZConnection().isConnected()) return true;
   bool result = true;
   if (component->tag() >= 0 && component->tag() != 10) {
     if (ui.splashVisible()) ui.splashSetTableName(component->objectName());
@@ -250,16 +250,13 @@ bool OpenCloseDataset(Dataset* component, const QString& mode) {
         component->cancel();
         component->close();
       }
-    } catch (const DbError& error) {
-      component->setPingServerBeforeOpen(ping);
-      ui.errorBox(QStringLiteral("Error"), error.message());
-      WriteErrorLog(error.message() + QStringLiteral(" [") + QLatin1String(error.className()) + QLatin1Char(']'));
-      result = false;
     } catch (const std::exception& error) {
       component->setPingServerBeforeOpen(ping);
-      const QString message = QString::fromUtf8(error.what());
+      const auto* dbError = dynamic_cast<const DbError*>(&error);
+      const QString message = dbError ? dbError->message() : QString::fromUtf8(error.what());
+      const QString kind = dbError ? QLatin1String(dbError->className()) : QStringLiteral("std::exception");
       ui.errorBox(QStringLiteral("Error"), message);
-      WriteErrorLog(message + QStringLiteral(" [std::exception]"));
+      WriteErrorLog(message + QStringLiteral(" [") + kind + QLatin1Char(']'));
       result = false;
     }
   }
