@@ -9,6 +9,7 @@
 #include "cashflow/menu_form.h"
 #include "cashflow/projekt_osszesito_form.h"
 #include "partners/munkatars_form.h"
+#include "partners/partner_form.h"
 #include "print/grid_column_edit_form.h"
 #include "print/memo_editor_form.h"
 #include "registry/project_lookup_forms.h"
@@ -50,6 +51,8 @@ int main(int argc, char* argv[]) {
   shell.addWindow(&projektStatuszForm);
   zelvik::ProjektUtemezesForm projektUtemezesForm;
   shell.addWindow(&projektUtemezesForm);
+  zelvik::PartnerForm partnerForm;
+  shell.addWindow(&partnerForm);
   zelvik::MunkatarsForm munkatarsForm;
   shell.addWindow(&munkatarsForm);
   zelvik::ProjektOsszesitoForm projektOsszesitoForm;

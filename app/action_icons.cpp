@@ -52,6 +52,14 @@ QIcon actionIcon(int index) {
       return standard(QStyle::SP_DialogSaveButton);
     case 22:
       return refreshDue();
+    case 41:
+      return standard(QStyle::SP_DialogYesButton);
+    case 42:
+      return standard(QStyle::SP_MessageBoxWarning);
+    case 55:
+      return standard(QStyle::SP_LineEditClearButton);
+    case 56:
+      return standard(QStyle::SP_MessageBoxCritical);
     default:
       return {};
   }

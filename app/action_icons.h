@@ -8,7 +8,9 @@ namespace zelvik {
 
 // The images of the shared action set, by their place in the list: 0 new row,
 // 1 delete, 2 print, 3 choose, 4 open the edit panel, 5 collapse it, 6 help, 7 refresh,
-// 8 undo, 9 exit, 10 save, 22 refresh due (a filter changed since the rows were read).
+// 8 undo, 9 exit, 10 save, 22 refresh due (a filter changed since the rows were read),
+// 41 tax number checked OK, 42 checked with another result, 55 clear the filters,
+// 56 tax number refused by the register.
 inline constexpr int kIconSegitseg = 6;
 inline constexpr int kIconFrissit = 7;
 inline constexpr int kIconFrissitKell = 22;

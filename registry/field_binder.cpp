@@ -1,7 +1,10 @@
 #include "registry/field_binder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
 #include "app/guard.h"
@@ -41,6 +44,23 @@ void FieldBinder::bindDate(QLineEdit* edit, const QString& field) {
 
 void FieldBinder::bindCheck(QCheckBox* box, const QString& field) { bind(box, field, Kind::Check); }
 
+void FieldBinder::bindChoice(QComboBox* box, const QString& field) {
+  if (box->isEditable()) {
+    bindText(box->lineEdit(), field);
+    const int index = static_cast<int>(m_bindings.size()) - 1;
+    connect(box, &QComboBox::textActivated, this, [this, index] {
+      guarded([&] {
+        typed(index);
+        flushOne(m_bindings[index]);
+      });
+    });
+    return;
+  }
+  bind(box, field, Kind::Choice);
+}
+
+void FieldBinder::bindMemo(QPlainTextEdit* memo, const QString& field) { bind(memo, field, Kind::Memo); }
+
 void FieldBinder::bind(QWidget* widget, const QString& field, Kind kind) {
   const int index = static_cast<int>(m_bindings.size());
   m_bindings.append({widget, field, kind});
@@ -49,6 +69,11 @@ void FieldBinder::bind(QWidget* widget, const QString& field, Kind kind) {
     connect(edit, &QLineEdit::editingFinished, this, [this, index] { guarded([&] { flushOne(m_bindings[index]); }); });
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
     connect(box, &QCheckBox::clicked, this, [this, index](bool checked) { guarded([&] { ticked(index, checked); }); });
+  } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+    connect(list, &QComboBox::activated, this, [this, index](int item) { guarded([&] { chosen(index, item); }); });
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, index] { guarded([&] { typed(index); }); });
+    memo->installEventFilter(this);
   }
   show(m_bindings[index]);
 }
@@ -66,20 +91,49 @@ bool FieldBinder::ensureEditing() {
 }
 
 void FieldBinder::typed(int index) {
-  auto* edit = qobject_cast<QLineEdit*>(m_bindings[index].widget.data());
-  if (!edit || m_showing) return;
+  if (m_showing) return;
+  QWidget* widget = m_bindings[index].widget.data();
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  auto* memo = qobject_cast<QPlainTextEdit*>(widget);
+  if (!edit && !memo) return;
   // Starting the edit shows the row again; what the user typed must survive that.
-  const QString text = edit->text();
-  const int cursor = edit->cursorPosition();
+  const QString text = edit ? edit->text() : memo->toPlainText();
+  const int cursor = edit ? edit->cursorPosition() : memo->textCursor().position();
   if (!ensureEditing()) {
     show(m_bindings[index]);
     return;
   }
-  if (edit->text() != text) {
+  const QScopedValueRollback showing(m_showing, true);
+  if (edit && edit->text() != text) {
     edit->setText(text);
     edit->setCursorPosition(cursor);
+  } else if (memo && memo->toPlainText() != text) {
+    memo->setPlainText(text);
+    QTextCursor at = memo->textCursor();
+    at.setPosition(qMin(cursor, static_cast<int>(text.size())));
+    memo->setTextCursor(at);
   }
   m_bindings[index].dirty = true;
+}
+
+void FieldBinder::chosen(int index, int item) {
+  auto* box = qobject_cast<QComboBox*>(m_bindings[index].widget.data());
+  if (!box || m_showing) return;
+  const QVariant value = item >= 0 ? box->itemData(item) : QVariant();
+  if (!ensureEditing()) {
+    show(m_bindings[index]);
+    return;
+  }
+  Field field = m_dataset->field(m_bindings[index].field);
+  if (field.value() != value || field.isNull() != value.isNull()) field.setValue(value);
+}
+
+bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    for (Binding& binding : m_bindings)
+      if (binding.widget == watched) guarded([&] { flushOne(binding); });
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void FieldBinder::ticked(int index, bool checked) {
@@ -99,8 +153,9 @@ void FieldBinder::flush() {
 void FieldBinder::flushOne(Binding& binding) {
   if (!binding.dirty || !m_dataset->isEditing()) return;
   auto* edit = qobject_cast<QLineEdit*>(binding.widget.data());
-  if (!edit) return;
-  const QString text = edit->text();
+  auto* memo = qobject_cast<QPlainTextEdit*>(binding.widget.data());
+  if (!edit && !memo) return;
+  const QString text = edit ? edit->text() : memo->toPlainText();
   QVariant value = text;
   if (binding.kind == Kind::Date) {
     const QDate date = parseDateText(text);
@@ -130,6 +185,17 @@ void FieldBinder::show(Binding& binding) {
   const QVariant value = hasRow ? m_dataset->field(binding.field).value() : QVariant();
   if (auto* box = qobject_cast<QCheckBox*>(binding.widget.data())) {
     box->setChecked(!value.isNull() && value.toInt() == 1);
+    return;
+  }
+  if (auto* box = qobject_cast<QComboBox*>(binding.widget.data())) {
+    const int item = value.isNull() ? -1 : box->findData(value);
+    box->setCurrentIndex(item);
+    box->setPlaceholderText(item < 0 && !value.isNull() ? value.toString() : QString());
+    return;
+  }
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(binding.widget.data())) {
+    const QString text = value.isNull() ? QString() : value.toString();
+    if (memo->toPlainText() != text) memo->setPlainText(text);
     return;
   }
   auto* edit = qobject_cast<QLineEdit*>(binding.widget.data());

@@ -8,7 +8,9 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace zelvik {
@@ -36,6 +38,12 @@ class FieldBinder : public QObject {
   // Dates show as "yyyy.MM.dd." as the grids write them; an empty box stores no date.
   void bindDate(QLineEdit* edit, const QString& field);
   void bindCheck(QCheckBox* box, const QString& field);
+  // A drop-down list whose entries carry the stored values as item data; a stored value
+  // that is not among them shows as the placeholder. An editable box stores its text,
+  // typed or chosen.
+  void bindChoice(QComboBox* box, const QString& field);
+  // A remark of several lines; its text reaches the field when the user leaves it.
+  void bindMemo(QPlainTextEdit* memo, const QString& field);
 
   // Writes typed text that has not reached its field yet. Throws DatasetError for a
   // text its field cannot take (a date that is no date), leaving that widget as typed.
@@ -46,7 +54,7 @@ class FieldBinder : public QObject {
   QWidget* widgetOf(const QString& field) const;
 
  private:
-  enum class Kind { Text, Date, Check };
+  enum class Kind { Text, Date, Check, Choice, Memo };
   struct Binding {
     QPointer<QWidget> widget;
     QString field;
@@ -57,6 +65,8 @@ class FieldBinder : public QObject {
   void bind(QWidget* widget, const QString& field, Kind kind);
   void typed(int index);
   void ticked(int index, bool checked);
+  void chosen(int index, int item);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   bool ensureEditing();
   void flushOne(Binding& binding);
   void show(Binding& binding);

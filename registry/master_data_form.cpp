@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -73,6 +74,14 @@ const QList<MasterDataColumn> kAuditColumns{
     {QStringLiteral("m_date"), QStringLiteral("Utolsó módosítás dátuma"), 90},
     {QStringLiteral("m_time"), QStringLiteral("Utolsó módosítás időpontja"), 80},
 };
+
+// A field on a page of a tab control that is not showing gets its page shown first.
+void revealAndFocus(QWidget* widget) {
+  for (QWidget* child = widget; child->parentWidget(); child = child->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget()))
+      if (tabs->indexOf(child) >= 0) tabs->setCurrentWidget(child);
+  widget->setFocus();
+}
 
 bool isNavigationKey(int key) {
   switch (key) {
@@ -413,8 +422,8 @@ void MasterDataForm::FormShow() {
     setFilterBarColor(false);
     Timer_szures->start();
   }
-  finishShow();
   DBGridMAIN->setFocus();
+  finishShow();
 }
 
 void MasterDataForm::hideEvent(QHideEvent* event) {
@@ -518,7 +527,7 @@ bool MasterDataForm::validate(bool showMessage) {
     if (!m_query->hasField(required.field) || !masterdata::isBlank(m_query->field(required.field).value())) continue;
     if (!showMessage) throw DatasetError(required.message);
     inputError(required.message);
-    if (auto* widget = findChild<QWidget*>(required.focusWidget)) widget->setFocus();
+    if (auto* widget = findChild<QWidget*>(required.focusWidget)) revealAndFocus(widget);
     return false;
   }
   return true;

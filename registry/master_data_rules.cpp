@@ -26,20 +26,20 @@ PagingButtons pagingButtons(int page, int pages) {
   return buttons;
 }
 
-QString logText(LogKind kind, const QString& name, const QString& kod) {
-  QString words;
+QString logWords(LogKind kind) {
   switch (kind) {
     case LogKind::Inserted:
-      words = QStringLiteral("Új tétel rögzítve: ");
-      break;
+      return QStringLiteral("Új tétel rögzítve: ");
     case LogKind::Modified:
-      words = QStringLiteral("Módosítás rögzítve: ");
-      break;
+      return QStringLiteral("Módosítás rögzítve: ");
     case LogKind::Deleted:
-      words = QStringLiteral("Törölve: ");
-      break;
+      return QStringLiteral("Törölve: ");
   }
-  return words + name + QStringLiteral("; ") + kod;
+  return {};
+}
+
+QString logText(LogKind kind, const QString& name, const QString& kod) {
+  return logWords(kind) + name + QStringLiteral("; ") + kod;
 }
 
 QString helpUrl(const QString& site, int page) {

@@ -33,6 +33,9 @@ struct PagingButtons {
 PagingButtons pagingButtons(int page, int pages);
 
 enum class LogKind { Inserted, Modified, Deleted };
+// The words that open an event-log text: "Új tétel rögzítve: ", "Módosítás rögzítve: "
+// or "Törölve: ".
+QString logWords(LogKind kind);
 // The event-log text of a maintained row: the kind's words, the row's name, "; " and the
 // code (empty for a row the database has not numbered yet).
 QString logText(LogKind kind, const QString& name, const QString& kod);

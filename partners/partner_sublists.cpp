@@ -1,0 +1,293 @@
+#include "partners/partner_sublists.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/action_icons.h"
+#include "app/db_grid.h"
+#include "app/guard.h"
+#include "data/dataset.h"
+#include "data/dataset_model.h"
+#include "data/dialogs.h"
+#include "data/tdm.h"
+#include "registry/field_binder.h"
+#include "registry/master_data_rules.h"
+
+namespace zelvik {
+
+namespace {
+
+QString text(Dataset& rows, const char* field) { return rows.field(QLatin1String(field)).asString(); }
+
+QToolButton* navButton(QWidget* parent, const QString& name, int icon, const QString& hint) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setIcon(actionIcon(icon));
+  button->setToolTip(hint);
+  button->setAutoRaise(true);
+  return button;
+}
+
+QStringList partnerRows(const QString& table, const QString& order) {
+  return {QStringLiteral("select *"), QStringLiteral("  from ") + table,
+          QStringLiteral("  where partner_kod = :partner_kod"), QStringLiteral("  order by ") + order};
+}
+
+}  // namespace
+
+QString cimTipusNev(int tipus) {
+  switch (tipus) {
+    case 0: return QStringLiteral("Székhely");
+    case 1: return QStringLiteral("Postacím");
+    case 2: return QStringLiteral("Telephely");
+    case 3: return QStringLiteral("Szállítási cím");
+    default: return {};
+  }
+}
+
+SubListConfig cimtarConfig() {
+  SubListConfig config;
+  config.name = QStringLiteral("Cimtar");
+  config.table = QStringLiteral("partner_cimtar");
+  config.sql = partnerRows(config.table, QStringLiteral("cim_tipus"));
+  config.logCategory = QStringLiteral("PARTNER, CÍMTÁR");
+  config.logText = [](Dataset& rows) {
+    return text(rows, "cim_tipus") + QStringLiteral("; ") + text(rows, "iszam") + QLatin1Char(' ') +
+           text(rows, "telepules") + QStringLiteral(", ") + text(rows, "cim");
+  };
+  config.columns = {{QStringLiteral("cim_tipus_str"), QStringLiteral("Típus"), 90},
+                    {QStringLiteral("nev"), QStringLiteral("Név"), 160},
+                    {QStringLiteral("iszam"), QStringLiteral("Irányítószám"), 70},
+                    {QStringLiteral("telepules"), QStringLiteral("Település"), 110},
+                    {QStringLiteral("cim"), QStringLiteral("Cím"), 150},
+                    {QStringLiteral("orszag"), QStringLiteral("Ország"), 90},
+                    {QStringLiteral("alapertelmezett_str"), QStringLiteral("Alapért."), 50}};
+  config.defaultFlag = QStringLiteral("alapertelmezett");
+  config.typeField = QStringLiteral("cim_tipus");
+  config.newRowDefaults = [](Dataset& rows, const PartnerOwner& partner) {
+    rows.field(QStringLiteral("nev")).setValue(partner.nev);
+    rows.field(QStringLiteral("orszag")).setValue(partner.orszag);
+    rows.field(QStringLiteral("cim_tipus")).setValue(1);
+  };
+  return config;
+}
+
+SubListConfig bankConfig() {
+  SubListConfig config;
+  config.name = QStringLiteral("Bank");
+  config.table = QStringLiteral("partner_bank");
+  config.sql = partnerRows(config.table, QStringLiteral("kod"));
+  config.logCategory = QStringLiteral("PARTNER, BANK");
+  config.logText = [](Dataset& rows) {
+    return text(rows, "bank_neve") + QStringLiteral("; ") + text(rows, "bankszamla") + QLatin1Char(' ') +
+           text(rows, "partner_kod");
+  };
+  config.columns = {{QStringLiteral("bank_neve"), QStringLiteral("Bank neve"), 130},
+                    {QStringLiteral("bankszamla"), QStringLiteral("Bankszámla sz."), 170},
+                    {QStringLiteral("swift"), QStringLiteral("SWIFT kód"), 80},
+                    {QStringLiteral("iban"), QStringLiteral("IBAN"), 200},
+                    {QStringLiteral("alapertelmezetett_str"), QStringLiteral("Alapért."), 50}};
+  config.defaultFlag = QStringLiteral("alapertelmezetett");
+  return config;
+}
+
+SubListConfig kapcsolatConfig() {
+  SubListConfig config;
+  config.name = QStringLiteral("Kapcsolat");
+  config.table = QStringLiteral("partner_emailtar");
+  config.sql = partnerRows(config.table, QStringLiteral("nev"));
+  config.logCategory = QStringLiteral("PARTNER, KAPCSOLAT");
+  config.logText = [](Dataset& rows) {
+    return text(rows, "nev") + QStringLiteral("; ") + text(rows, "telefon") + QLatin1Char(' ') + text(rows, "email") +
+           QStringLiteral(", ") + text(rows, "beosztas");
+  };
+  config.columns = {{QStringLiteral("nev"), QStringLiteral("Név"), 150},
+                    {QStringLiteral("beosztas"), QStringLiteral("Beosztás"), 110},
+                    {QStringLiteral("email"), QStringLiteral("Email"), 170},
+                    {QStringLiteral("telefon"), QStringLiteral("Telefon"), 110},
+                    {QStringLiteral("alapertelmezett_str"), QStringLiteral("Alapért."), 50}};
+  config.defaultFlag = QStringLiteral("alapertelmezett");
+  config.exclusiveFlags = {QStringLiteral("szamla_cimzett")};
+  config.newRowDefaults = [](Dataset& rows, const PartnerOwner& partner) {
+    rows.field(QStringLiteral("nev")).setValue(partner.nev);
+  };
+  return config;
+}
+
+PartnerSubList::PartnerSubList(SubListConfig config, QWidget* parent) : QWidget(parent), m_config(std::move(config)) {
+  setObjectName(QStringLiteral("Panel_") + m_config.name);
+  m_query = new Dataset(this, &TDM::instance().ZConnection(), m_config.name + QStringLiteral("ZQuery"));
+  m_query->setSql(m_config.sql);
+  m_query->setUpdateTable(m_config.table);
+  // Opened by the partner window for the tab on show, not by the bulk open.
+  m_query->setTag(-1);
+  const QString flagText = m_config.defaultFlag + QStringLiteral("_str");
+  m_query->addCalculatedField(flagText, FieldType::String);
+  if (!m_config.typeField.isEmpty())
+    m_query->addCalculatedField(m_config.typeField + QStringLiteral("_str"), FieldType::String);
+  m_query->onCalcFields.add([this, flagText](Dataset& rows) {
+    rows.field(flagText).setValue(rows.field(m_config.defaultFlag).asInteger() == 1 ? QStringLiteral("Igen")
+                                                                                     : QString());
+    if (!m_config.typeField.isEmpty())
+      rows.field(m_config.typeField + QStringLiteral("_str")).setValue(cimTipusNev(rows.field(m_config.typeField).asInteger()));
+  });
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* left = new QVBoxLayout;
+  m_grid = new DBGrid(QStringLiteral("DBGrid_") + m_config.name, this);
+  QStringList fields;
+  for (const MasterDataColumn& column : std::as_const(m_config.columns)) {
+    fields << column.field;
+    m_grid->setFieldTitle(column.field, column.title);
+    m_grid->setFieldWidth(column.field, column.width);
+  }
+  m_grid->setDataset(m_query, fields)->setEditable(false);
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->verticalHeader()->setDefaultSectionSize(20);
+  m_grid->verticalHeader()->setFixedWidth(14);
+  left->addWidget(m_grid, 1);
+  auto* nav = new QHBoxLayout;
+  nav->setSpacing(1);
+  const QString prefix = QStringLiteral("SpeedButton_") + m_config.name;
+  ButtonUj = navButton(this, prefix + QStringLiteral("_uj"), 0, QStringLiteral("Új tétel"));
+  ButtonTorles = navButton(this, prefix + QStringLiteral("_torles"), 1, QStringLiteral("Tétel törlése"));
+  ButtonRogzites = navButton(this, prefix + QStringLiteral("_rogzites"), 10, QStringLiteral("Rögzítés"));
+  ButtonVisszavonas = navButton(this, prefix + QStringLiteral("_visszavonas"), 8, QStringLiteral("Visszavonás"));
+  for (QToolButton* button : {ButtonUj, ButtonTorles, ButtonRogzites, ButtonVisszavonas}) nav->addWidget(button);
+  nav->addStretch(1);
+  left->addLayout(nav);
+  layout->addLayout(left, 3);
+  auto* right = new QWidget(this);
+  right->setObjectName(QStringLiteral("Panel_") + m_config.name + QStringLiteral("_mezok"));
+  m_fields = new QGridLayout(right);
+  m_fields->setContentsMargins(6, 0, 0, 0);
+  m_fields->setVerticalSpacing(3);
+  layout->addWidget(right, 2);
+
+  m_binder = new FieldBinder(m_query, this);
+  m_binder->setEditGate([this] {
+    if (!m_query->isOpen() || m_query->recNo() < 0) return false;
+    m_query->edit();
+    return true;
+  });
+  wire();
+  updateButtons();
+}
+
+void PartnerSubList::wire() {
+  connect(ButtonUj, &QToolButton::clicked, this, [this] { guarded([this] { insertRow(); }); });
+  connect(ButtonTorles, &QToolButton::clicked, this, [this] { guarded([this] { deleteRow(); }); });
+  connect(ButtonRogzites, &QToolButton::clicked, this, [this] { guarded([this] { saveRow(); }); });
+  connect(ButtonVisszavonas, &QToolButton::clicked, this, [this] { guarded([this] { cancelRow(); }); });
+  connect(m_query, &Dataset::stateChanged, this, [this] { updateButtons(); });
+  m_query->onNewRecord.add([this](Dataset& rows) {
+    const PartnerOwner partner = owner ? owner() : PartnerOwner{};
+    rows.field(QStringLiteral("partner_kod")).setValue(partner.kod);
+    if (m_config.newRowDefaults) m_config.newRowDefaults(rows, partner);
+  });
+  m_query->beforePost.add([this](Dataset& rows) {
+    TDM::instance().StoreUserData(rows);
+    const auto kind =
+        rows.state() == Dataset::State::Insert ? masterdata::LogKind::Inserted : masterdata::LogKind::Modified;
+    TDM::instance().AddLogItem(m_config.logCategory, masterdata::logWords(kind) + m_config.logText(rows));
+  });
+  m_query->beforeDelete.add([this](Dataset& rows) {
+    TDM::instance().AddLogItem(m_config.logCategory,
+                               masterdata::logWords(masterdata::LogKind::Deleted) + m_config.logText(rows));
+  });
+}
+
+void PartnerSubList::updateButtons() {
+  const bool editing = m_query->isEditing();
+  const bool saved = owner && owner().kod > 0;
+  ButtonUj->setEnabled(!editing && saved);
+  ButtonTorles->setEnabled(!editing && m_query->isOpen() && !m_query->isEmpty());
+  ButtonRogzites->setEnabled(editing);
+  ButtonVisszavonas->setEnabled(editing);
+}
+
+void PartnerSubList::reload() {
+  if (m_query->isEditing()) m_query->cancel();
+  m_query->close();
+  const int partner = owner ? owner().kod : 0;
+  m_query->setParam(QStringLiteral("partner_kod"), partner);
+  m_query->open();
+  updateButtons();
+}
+
+void PartnerSubList::close() {
+  if (m_query->isEditing()) m_query->cancel();
+  m_query->close();
+}
+
+void PartnerSubList::insertRow() {
+  if (!m_query->isOpen()) return;
+  // The rows belong to a saved partner; a partner still being entered has no code yet.
+  if (!owner || owner().kod <= 0) return;
+  if (mayInsert && !mayInsert()) {
+    if (noRightMessage) noRightMessage();
+    return;
+  }
+  if (m_query->isEditing() && !saveRow()) return;
+  m_query->append();
+}
+
+bool PartnerSubList::saveRow() {
+  if (!m_query->isEditing()) return true;
+  m_binder->flush();
+  m_query->post();
+  setDefaultFlags();
+  emit changed();
+  return true;
+}
+
+void PartnerSubList::cancelRow() {
+  if (m_query->isEditing()) m_query->cancel();
+}
+
+void PartnerSubList::deleteRow() {
+  if (!m_query->isOpen() || m_query->isEmpty()) return;
+  if (!Dialogs::instance().ask(QCoreApplication::applicationName() + QStringLiteral(" dialog"),
+                               QStringLiteral("Törölhető a kijelölt tétel?")))
+    return;
+  m_query->remove();
+  emit changed();
+}
+
+// Statements with integer codes only: the type, the row and the partner.
+void PartnerSubList::setDefaultFlags() {
+  TDM& dm = TDM::instance();
+  const QString kod = QString::number(m_query->field(QStringLiteral("kod")).asInteger());
+  const QString partner = QString::number(m_query->field(QStringLiteral("partner_kod")).asInteger());
+  QString sameKind = QStringLiteral(" AND partner_kod = ") + partner;
+  QString countWhere = QStringLiteral(" WHERE partner_kod = ") + partner;
+  if (!m_config.typeField.isEmpty()) {
+    const QString tipus = QString::number(m_query->field(m_config.typeField).asInteger());
+    sameKind = QStringLiteral(" AND partner_kod = ") + partner;
+    countWhere = QStringLiteral(" WHERE ") + m_config.typeField + QStringLiteral(" = ") + tipus +
+                 QStringLiteral(" AND partner_kod = ") + partner;
+    sameKind.prepend(QStringLiteral(" WHERE ") + m_config.typeField + QStringLiteral(" = ") + tipus +
+                     QStringLiteral(" AND kod <> ") + kod);
+  } else {
+    sameKind.prepend(QStringLiteral(" WHERE kod <> ") + kod);
+  }
+  const QString update = QStringLiteral("UPDATE ") + m_config.table + QStringLiteral(" SET ");
+  if (m_query->field(m_config.defaultFlag).asInteger() == 1) {
+    dm.ExecSQL(update + m_config.defaultFlag + QStringLiteral(" = 0") + sameKind);
+  } else if (dm.GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM ") + m_config.table + countWhere) ==
+             QLatin1String("1")) {
+    dm.ExecSQL(update + m_config.defaultFlag + QStringLiteral(" = 1 WHERE kod = ") + kod);
+  }
+  for (const QString& flag : std::as_const(m_config.exclusiveFlags))
+    if (m_query->field(flag).asInteger() == 1)
+      dm.ExecSQL(update + flag + QStringLiteral(" = 0 WHERE kod <> ") + kod + QStringLiteral(" AND partner_kod = ") +
+                 partner);
+  m_query->refresh();
+}
+
+}  // namespace zelvik
