@@ -83,7 +83,7 @@ MasterDataConfig partnerConfig() {
                     {QStringLiteral("cim"), QStringLiteral("Cím"), 160},
                     {QStringLiteral("kapcsolattarto"), QStringLiteral("Kapcsolattartó"), 120},
                     {QStringLiteral("szoveges_kod"), QStringLiteral("Partner kód mező"), 90},
-                    {QStringLiteral("kod"), QStringLiteral("Kód"), 70}};
+                    {QStringLiteral("kod"), QStringLiteral("Kód"), 80}};
   config.required = {
       {QStringLiteral("nev"), QStringLiteral("A nev mező nem maradhat üresen!"), QStringLiteral("FirstField")},
       {QStringLiteral("orszag"), QStringLiteral("Az ország mező nem maradhat üresen!"),
@@ -435,6 +435,7 @@ void PartnerForm::prepareShow() {
                           static_cast<QWidget*>(Kapcsolat->grid())}) {
       QPalette palette = list->palette();
       palette.setColor(QPalette::Highlight, colors[SlotWindow]);
+      palette.setColor(QPalette::HighlightedText, QColor(Qt::black));
       list->setPalette(palette);
     }
   PageControl1->setCurrentIndex(0);

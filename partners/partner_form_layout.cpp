@@ -329,6 +329,8 @@ void PartnerForm::buildEditPanel() {
   PageControl1->addTab(buildCimekTab(), QStringLiteral("Címek"));
   PageControl1->addTab(buildKapcsolatTab(), QStringLiteral("Kapcsolat"));
   PageControl1->addTab(buildKedvezmenyTab(), QStringLiteral("Kedvezmény"));
+  // The tabs share one height, so the list above keeps its room whichever tab shows.
+  PageControl1->setFixedHeight(262);
   editLayout()->addWidget(PageControl1, 0, 0, 2, 10);
   editLayout()->setRowStretch(1, 1);
 }
@@ -356,6 +358,8 @@ QWidget* PartnerForm::buildAdatokTab() {
   form.grid()->addWidget(DBEdit_Cim, 1, 3);
   DBComboBox_Orszag = form.choice(QStringLiteral("DBComboBox_Orszag"), QStringLiteral("Ország:"),
                                   QStringLiteral("orszag"), {}, 1, 4);
+  DBComboBox_Orszag->setMinimumContentsLength(14);
+  DBEdit_Telepules->setMinimumWidth(130);
   form.edit(QStringLiteral("DBEdit_szoveges_kod"), QStringLiteral("Partner kódmező.:"), QStringLiteral("szoveges_kod"),
             40, 1, 6);
 
@@ -470,6 +474,7 @@ QWidget* PartnerForm::buildIsoTab() {
              3, 2);
   form.grid()->setColumnStretch(1, 3);
   form.grid()->setColumnStretch(3, 2);
+  form.grid()->setRowStretch(4, 1);
   return page;
 }
 
@@ -539,14 +544,15 @@ QWidget* PartnerForm::buildEgyebTab() {
   warningEdit->setMaxLength(500);
   binder()->bindText(warningEdit, QStringLiteral("figyelmezteto_uzenet"));
   warning->addWidget(warningEdit);
-  form.grid()->addWidget(GroupBox_figyelmezteto, 6, 2, 2, 2);
+  form.grid()->addWidget(GroupBox_figyelmezteto, 6, 2, 1, 2);
   GroupBox_webaruhaz = new QGroupBox(QStringLiteral(" Webáruház "), page);
   GroupBox_webaruhaz->setObjectName(QStringLiteral("GroupBox_webaruhaz"));
   Form shop(GroupBox_webaruhaz, binder());
   shop.edit(QStringLiteral("DBEdit_webbolt_userid"), QStringLiteral("Felhasználó:"), QStringLiteral("webbolt_userid"), 50, 0, 0);
   shop.edit(QStringLiteral("DBEdit_webbolt_password"), QStringLiteral("Jelszó:"), QStringLiteral("webbolt_password"), 50, 1, 0);
-  form.grid()->addWidget(GroupBox_webaruhaz, 8, 2, 1, 2);
+  form.grid()->addWidget(GroupBox_webaruhaz, 7, 2, 1, 2);
   GroupBox_webaruhaz->hide();
+  form.grid()->setRowStretch(8, 1);
   form.grid()->setColumnStretch(1, 1);
   form.grid()->setColumnStretch(3, 1);
   form.grid()->setColumnMinimumWidth(2, 16);

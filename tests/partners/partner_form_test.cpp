@@ -378,3 +378,48 @@ TEST_F(PartnerFormTest, ATypedPageNumberBeyondTheLastPageGivesTheLastPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window on the demo company, for a look at every tab.
+struct PartnerDemoTest : ::testing::Test, test::PartnerFixture {
+  PartnerDemoTest() : test::PartnerFixture(TestDatabase::Template::Demo) {}
+  PartnerForm window;
+};
+
+TEST_F(PartnerDemoTest, ScreenshotsOfTheTabsWithTheDemoCompany) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.ComboBox_hasznalatban->setCurrentIndex(3);
+  QTest::keyClick(window.Edit_Nev, Qt::Key_Return);
+  ASSERT_TRUE(window.query()->locate(QStringLiteral("kod"), 1));
+  QDir().mkpath(QStringLiteral("/tmp/partner-shots"));
+  const QStringList files{"adatok", "bank", "iso", "megjegyzes", "egyeb", "magan", "cimek", "kapcsolat", "kedvezmeny"};
+  for (int i = 0; i < files.size(); ++i) {
+    window.PageControl1->setCurrentIndex(i);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(QStringLiteral("/tmp/partner-shots/%1-%2.png").arg(i).arg(files[i])));
+  }
+  // A sub-list is read only while its tab shows.
+  window.PageControl1->setCurrentIndex(0);
+  ASSERT_TRUE(window.query()->locate(QStringLiteral("kod"), 17));
+  EXPECT_EQ(window.Cimtar->query()->recordCount(), 2) << "still the rows of partner 1";
+  window.PageControl1->setCurrentIndex(6);
+  EXPECT_EQ(window.Cimtar->query()->recordCount(), 1);
+  ASSERT_TRUE(window.query()->locate(QStringLiteral("kod"), 1));
+  window.PageControl1->setCurrentIndex(8);
+  EXPECT_EQ(window.KedvezmenyZQuery->recordCount(), 2);
+  EXPECT_EQ(window.Kedvezmeny_szabadZQuery->recordCount(), 1);
+  window.close();
+
+  modal.setHandler([&](QDialog&) {
+    window.query()->locate(QStringLiteral("kod"), 1);
+    QApplication::processEvents();
+    window.grab().save(QStringLiteral("/tmp/partner-shots/valasztas.png"));
+    return int(QDialog::Rejected);
+  });
+  window.select({0, 0, {}});
+}
+
+}  // namespace
