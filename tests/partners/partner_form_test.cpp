@@ -34,45 +34,7 @@ using zelvik::test::typeText;
 
 namespace {
 
-struct PartnerFormTest : ::testing::Test, test::PartnerFixture {
-  Dataset& rows() { return *window.query(); }
-  QString field(const char* name) { return rows().field(QLatin1String(name)).asString(); }
-  QStringList names() {
-    QStringList shown;
-    const int column = rows().fieldIndex(QStringLiteral("nev"));
-    for (int row = 0; row < rows().recordCount(); ++row) shown << rows().value(row, column).toString();
-    shown.sort();
-    return shown;
-  }
-  void showActive() {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  }
-  void typeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-      QTest::keyClick(edit, Qt::Key_Delete);
-    else
-      typeText(edit, text);
-  }
-  // Leaves the field as the user does, so its text reaches the row.
-  void typeAndLeave(QLineEdit* edit, const QString& text) {
-    typeInto(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-  }
-  void refresh() { QTest::keyClick(window.Edit_Nev, Qt::Key_Return); }
-  void locate(int kod) { ASSERT_TRUE(rows().locate(QStringLiteral("kod"), kod)); }
-  template <typename W>
-  W* child(const char* name) {
-    W* found = window.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
-
-  PartnerForm window;
-};
+using PartnerFormTest = test::PartnerWindowTest;
 
 // ---- the window ---------------------------------------------------------------------------------
 
