@@ -315,9 +315,9 @@ TEST_F(PartnerWindowTest, TheTwoVatExemptionsExcludeEachOther) {
   showActive();
   locate(kod);
   window.showTab(QStringLiteral("Egyéb"));
-  QTest::mouseClick(window.DBCheckBox_afa_mentes_forgalom_eu, Qt::LeftButton);
+  test::tick(window.DBCheckBox_afa_mentes_forgalom_eu);
   EXPECT_EQ(field("afa_mentes_forgalom_eu"), QStringLiteral("1"));
-  QTest::mouseClick(window.DBCheckBox_afa_mentes_forgalom, Qt::LeftButton);
+  test::tick(window.DBCheckBox_afa_mentes_forgalom);
   EXPECT_EQ(field("afa_mentes_forgalom"), QStringLiteral("1"));
   EXPECT_EQ(field("afa_mentes_forgalom_eu"), QStringLiteral("0"));
   EXPECT_FALSE(window.DBCheckBox_afa_mentes_forgalom_eu->isChecked());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -31,6 +32,9 @@ inline void typeText(QWidget* widget, const QString& text) {
       QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
 }
+
+// Clicks a check box on its box, where a click always lands whatever its text's length.
+inline void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
 // A partner window on a database of its own, signed in as "admin" with every right.
 // The lookups the window needs: payment modes (1 the default, 8 days), ISO statuses (3

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "app/db_grid.h"
+#include "partners/partner_sublists.h"
+#include "registry/field_binder.h"
+#include "tests/partners/partner_fixture.h"
+
+using namespace zelvik;
+using zelvik::test::PartnerWindowTest;
+
+namespace {
+
+struct SubListTest : PartnerWindowTest {
+  SubListTest() {
+    alfa = addPartner(QStringLiteral("Alfa Kft."));
+    beta = addPartner(QStringLiteral("Béta Kft."));
+  }
+  // The list's rows as "field/field/..." texts in the list's order.
+  QStringList listed(Dataset& list, const QStringList& fields) {
+    QStringList lines;
+    for (int row = 0; row < list.recordCount(); ++row) {
+      QStringList values;
+      for (const QString& name : fields) values << list.value(row, list.fieldIndex(name)).toString();
+      lines << values.join(QLatin1Char('/'));
+    }
+    return lines;
+  }
+  QString flags(const QString& table, const QString& flag) {
+    return db.scalar(QStringLiteral("SELECT string_agg(partner_kod || ':' || kod || '=' || %1, ' ' ORDER BY kod) "
+                                    "FROM %2")
+                         .arg(flag, table));
+  }
+  int alfa = 0;
+  int beta = 0;
+};
+
+TEST_F(SubListTest, ADefaultAddressClearsTheOthersOfItsTypeAndPartnerOnly) {
+  db.exec(QStringLiteral("INSERT INTO partner_cimtar (kod, partner_kod, cim_tipus, nev, alapertelmezett) VALUES "
+                         "(1, %1, 1, 'Alfa posta', 1), (2, %1, 2, 'Alfa telep', 1), (3, %2, 1, 'Béta posta', 1)")
+              .arg(alfa)
+              .arg(beta));
+  db.exec(QStringLiteral("SELECT setval('partner_cimtar_kod_seq', 10)"));
+  showActive();
+  locate(alfa);
+  window.showTab(QStringLiteral("Címek"));
+  EXPECT_EQ(window.Cimtar->query()->recordCount(), 2);
+  EXPECT_FALSE(window.BitBtnPost->isVisible()) << "the list has its own buttons";
+
+  QTest::mouseClick(window.Cimtar->ButtonUj, Qt::LeftButton);
+  Dataset& list = *window.Cimtar->query();
+  ASSERT_EQ(list.state(), Dataset::State::Insert);
+  EXPECT_EQ(list.field(QStringLiteral("nev")).asString(), QStringLiteral("Alfa Kft."));
+  EXPECT_EQ(list.field(QStringLiteral("orszag")).asString(), QStringLiteral("Magyarország"));
+  EXPECT_EQ(list.field(QStringLiteral("cim_tipus")).asInteger(), 1);
+  EXPECT_EQ(list.field(QStringLiteral("partner_kod")).asInteger(), alfa);
+  auto* town = child<QLineEdit>("DBEdit_cim_telepules");
+  typeAndLeave(town, QStringLiteral("Pécs"));
+  // In the address book a found town always takes the postcode's place.
+  typeAndLeave(child<QLineEdit>("DBEdit_cim_iszam"), QStringLiteral("6720"));
+  EXPECT_EQ(town->text(), QStringLiteral("Szeged"));
+  typeAndLeave(child<QLineEdit>("DBEdit_cim_cim"), QStringLiteral("Kárász utca 8."));
+  test::tick(child<QCheckBox>("DBCheckBox_cim_alapertelmezett"));
+  QTest::mouseClick(window.Cimtar->ButtonRogzites, Qt::LeftButton);
+  ASSERT_TRUE(dialogs.calls().empty()) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(flags(QStringLiteral("partner_cimtar"), QStringLiteral("alapertelmezett")),
+            QStringLiteral("%1:1=0 %1:2=1 %2:3=1 %1:11=1").arg(alfa).arg(beta));
+  EXPECT_EQ(logLines(QStringLiteral("PARTNER, CÍMTÁR")),
+            QStringList({"Új tétel rögzítve: 1; 6720 Szeged, Kárász utca 8."}));
+
+  // The only delivery address becomes the default by itself.
+  QTest::mouseClick(window.Cimtar->ButtonUj, Qt::LeftButton);
+  auto* type = child<QComboBox>("DBComboBox_cim_tipus");
+  type->setCurrentIndex(2);
+  emit type->activated(2);
+  QTest::mouseClick(window.Cimtar->ButtonRogzites, Qt::LeftButton);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT alapertelmezett FROM partner_cimtar WHERE cim_tipus = 3")),
+            QStringLiteral("1"));
+  EXPECT_EQ(listed(list, {QStringLiteral("cim_tipus_str"), QStringLiteral("alapertelmezett_str")}),
+            QStringList({"Postacím/", "Postacím/Igen", "Telephely/Igen", "Szállítási cím/Igen"}));
+
+  // A second unmarked postal address leaves the flags alone; deleting asks first.
+  QTest::mouseClick(window.Cimtar->ButtonUj, Qt::LeftButton);
+  QTest::mouseClick(window.Cimtar->ButtonRogzites, Qt::LeftButton);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_cimtar WHERE alapertelmezett = 1 AND partner_kod = ") +
+                      QString::number(alfa)),
+            QStringLiteral("3"));
+  const int before = list.recordCount();
+  dialogs.answer(MsgNo);
+  QTest::mouseClick(window.Cimtar->ButtonTorles, Qt::LeftButton);
+  EXPECT_EQ(list.recordCount(), before);
+  dialogs.answer(MsgYes);
+  QTest::mouseClick(window.Cimtar->ButtonTorles, Qt::LeftButton);
+  EXPECT_EQ(list.recordCount(), before - 1);
+  EXPECT_EQ(dialogs.calls().back().text, QStringLiteral("Törölhető a kijelölt tétel?"));
+  EXPECT_TRUE(logLines(QStringLiteral("PARTNER, CÍMTÁR")).last().startsWith(QStringLiteral("Törölve: ")));
+}
+
+TEST_F(SubListTest, TheFirstBankAccountBecomesTheDefaultAndAMarkedOneTakesItOver) {
+  db.exec(QStringLiteral("INSERT INTO partner_bank (partner_kod, bank_neve, alapertelmezetett) VALUES (%1, 'Béta bank', 1)")
+              .arg(beta));
+  showActive();
+  locate(alfa);
+  window.showTab(QStringLiteral("Bank és fizetés"));
+  EXPECT_TRUE(window.BitBtnPost->isVisible());
+  const auto add = [&](const QString& bank, bool markDefault) {
+    QTest::mouseClick(window.Bank->ButtonUj, Qt::LeftButton);
+    typeAndLeave(child<QLineEdit>("DBEdit_bank_neve"), bank);
+    typeAndLeave(child<QLineEdit>("DBEdit_bankszamla"), QStringLiteral("11111111-22222222"));
+    if (markDefault) test::tick(child<QCheckBox>("DBCheckBox_bank_alapertelmezett"));
+    QTest::mouseClick(window.Bank->ButtonRogzites, Qt::LeftButton);
+  };
+  add(QStringLiteral("OTP"), false);
+  add(QStringLiteral("K&H"), false);
+  const QString first = db.scalar(QStringLiteral("SELECT string_agg(bank_neve || '=' || alapertelmezetett, ' ' ORDER BY "
+                                                 "kod) FROM partner_bank WHERE partner_kod = ") +
+                                  QString::number(alfa));
+  EXPECT_EQ(first, QStringLiteral("OTP=1 K&H=0"));
+  add(QStringLiteral("Erste"), true);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(bank_neve || '=' || alapertelmezetett, ' ' ORDER BY kod) FROM "
+                                     "partner_bank")),
+            QStringLiteral("Béta bank=1 OTP=0 K&H=0 Erste=1"));
+  EXPECT_EQ(logLines(QStringLiteral("PARTNER, BANK")),
+            QStringList({QStringLiteral("Új tétel rögzítve: OTP; 11111111-22222222 %1").arg(alfa),
+                         QStringLiteral("Új tétel rögzítve: K&H; 11111111-22222222 %1").arg(alfa),
+                         QStringLiteral("Új tétel rögzítve: Erste; 11111111-22222222 %1").arg(alfa)}));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_bank WHERE c_userid = 'admin'")), QStringLiteral("3"));
+}
+
+TEST_F(SubListTest, OneDefaultContactAndOneInvoiceRecipientPerPartner) {
+  db.exec(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, alapertelmezett, szamla_cimzett) VALUES "
+                         "(%1, 'Anna', 'anna@alfa.example', 1, 1), (%2, 'Bea', 'bea@beta.example', 1, 1)")
+              .arg(alfa)
+              .arg(beta));
+  showActive();
+  locate(alfa);
+  window.showTab(QStringLiteral("Kapcsolat"));
+  QTest::mouseClick(window.Kapcsolat->ButtonUj, Qt::LeftButton);
+  EXPECT_EQ(window.Kapcsolat->query()->field(QStringLiteral("nev")).asString(), QStringLiteral("Alfa Kft."));
+  typeAndLeave(child<QLineEdit>("DBEdit_kapcsolat_nev"), QStringLiteral("Zoltán"));
+  typeAndLeave(child<QLineEdit>("DBEdit_kapcsolat_telefon"), QStringLiteral("+36 30 1"));
+  typeAndLeave(child<QLineEdit>("DBEdit_kapcsolat_email"), QStringLiteral("z@alfa.example"));
+  typeAndLeave(child<QLineEdit>("DBEdit_kapcsolat_beosztas"), QStringLiteral("pénzügy"));
+  test::tick(child<QCheckBox>("DBCheckBox_kapcsolat_szamla_cimzett"));
+  QTest::mouseClick(window.Kapcsolat->ButtonRogzites, Qt::LeftButton);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(nev || '=' || alapertelmezett || szamla_cimzett, ' ' ORDER BY "
+                                     "kod) FROM partner_emailtar")),
+            QStringLiteral("Anna=10 Bea=11 Zoltán=01"));
+  test::tick(child<QCheckBox>("DBCheckBox_kapcsolat_alapertelmezett"));
+  QTest::mouseClick(window.Kapcsolat->ButtonRogzites, Qt::LeftButton);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(nev || '=' || alapertelmezett || szamla_cimzett, ' ' ORDER BY "
+                                     "kod) FROM partner_emailtar")),
+            QStringLiteral("Anna=00 Bea=11 Zoltán=11"));
+  EXPECT_EQ(logLines(QStringLiteral("PARTNER, KAPCSOLAT")),
+            QStringList({"Új tétel rögzítve: Zoltán; +36 30 1 z@alfa.example, pénzügy",
+                         "Módosítás rögzítve: Zoltán; +36 30 1 z@alfa.example, pénzügy"}));
+  // Ordered by name.
+  EXPECT_EQ(listed(*window.Kapcsolat->query(), {QStringLiteral("nev")}), QStringList({"Anna", "Zoltán"}));
+}
+
+TEST_F(SubListTest, InsertingIntoAListNeedsThePartnerInsertRight) {
+  setSetup(QStringLiteral("torzs_jog_partner_i = 0"));
+  showActive();
+  locate(alfa);
+  window.showTab(QStringLiteral("Címek"));
+  window.Cimtar->insertRow();
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("Nincs jogosultsága ehhez a művelethez!"));
+  EXPECT_EQ(window.Cimtar->query()->state(), Dataset::State::Browse);
+}
+
+TEST_F(SubListTest, DiscountsAreGivenTakenAndTakenAllBetweenTheTwoGrids) {
+  db.exec(QStringLiteral("INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, kotott_fizetesmod, fizetesmod) VALUES "
+                         "(1, 3, 'Törzsvevői', 0, 0), (2, 2, 'Készpénzes', 1, 2), (3, 5, 'Nagy tételes', 0, 0);"
+                         "INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (%1, 1), (%2, 3)")
+              .arg(alfa)
+              .arg(beta));
+  showActive();
+  locate(alfa);
+  window.showTab(QStringLiteral("Kedvezmény"));
+  const QStringList columns{QStringLiteral("kedvezmeny_nev"), QStringLiteral("kedvezmeny_mertek"),
+                            QStringLiteral("kot_fizetesmod_szoveg")};
+  EXPECT_EQ(listed(*window.KedvezmenyZQuery, columns), QStringList({"Törzsvevői/3,00/"}));
+  EXPECT_EQ(listed(*window.Kedvezmeny_szabadZQuery, columns),
+            QStringList({"Készpénzes/2,00/Készpénz", "Nagy tételes/5,00/"}));
+  ASSERT_TRUE(window.Kedvezmeny_szabadZQuery->locate(QStringLiteral("kod"), 2));
+  QTest::mouseClick(window.Button_kedvezmeny_hozzaad, Qt::LeftButton);
+  EXPECT_EQ(window.KedvezmenyZQuery->recordCount(), 2);
+  EXPECT_EQ(listed(*window.Kedvezmeny_szabadZQuery, columns), QStringList({"Nagy tételes/5,00/"}));
+  QTest::mouseClick(window.Button_kedvezmeny_torol, Qt::LeftButton);
+  EXPECT_EQ(window.KedvezmenyZQuery->recordCount(), 1);
+  EXPECT_EQ(window.Kedvezmeny_szabadZQuery->recordCount(), 2);
+  QTest::mouseClick(window.Button_kedvezmeny_mindtorol, Qt::LeftButton);
+  EXPECT_EQ(window.KedvezmenyZQuery->recordCount(), 0);
+  EXPECT_EQ(window.Kedvezmeny_szabadZQuery->recordCount(), 3);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(partner_kod || ':' || kedvezmeny_kod, ' ') FROM "
+                                     "partner_kedvezmeny")),
+            QStringLiteral("%1:3").arg(beta))
+      << "the other partner keeps its discount";
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+// ---- selection --------------------------------------------------------------------------------------------
+
+TEST_F(SubListTest, SelectionReturnsCodeAndNameAndShowsTheAddressChoice) {
+  db.exec(QStringLiteral("INSERT INTO partner_cimtar (partner_kod, cim_tipus, nev, iszam, telepules, cim) VALUES "
+                         "(%1, 3, 'Raktár', '9400', 'Sopron', 'Ipar út 2.'), (%1, 1, 'Posta', '1300', 'Budapest', "
+                         "'Pf. 1')")
+              .arg(beta));
+  QStringList billing;
+  QStringList delivery;
+  int deliveryRow = -1;
+  bool panelShown = false;
+  modal.setHandler([&](QDialog&) {
+    panelShown = window.Panel_cimvalaszto->isVisible();
+    locate(beta);
+    for (int i = 0; i < window.ListBox_szamlazasi_cim->count(); ++i)
+      billing << window.ListBox_szamlazasi_cim->item(i)->text();
+    for (int i = 0; i < window.ListBox_szallitasi_cim->count(); ++i)
+      delivery << window.ListBox_szallitasi_cim->item(i)->text();
+    deliveryRow = window.ListBox_szallitasi_cim->currentRow();
+    QTest::keyClick(window.DBGridMAIN, Qt::Key_Return);
+    return window.result();
+  });
+  const SelectionResult chosen = window.select({alfa, 0, {}});
+  EXPECT_TRUE(panelShown);
+  EXPECT_TRUE(chosen.chosen);
+  EXPECT_EQ(chosen.valasztott_kod, beta);
+  EXPECT_EQ(chosen.valasztott_nev, QStringLiteral("Béta Kft."));
+  const QStringList expected{"Béta Kft. - Budapest (1111), Fő utca 1. (Székhely)",
+                             "Posta - Budapest (1300), Pf. 1 (Postacím)",
+                             "Raktár - Sopron (9400), Ipar út 2. (Szállítási cím)"};
+  EXPECT_EQ(billing, expected);
+  EXPECT_EQ(delivery, expected);
+  EXPECT_EQ(deliveryRow, 1) << "the delivery list starts on the postal address";
+
+  // Closing without a choice hands back nothing.
+  modal.setHandler([&](QDialog&) {
+    window.Kilepes->trigger();
+    return int(QDialog::Rejected);
+  });
+  EXPECT_FALSE(window.select({beta, 0, {}}).chosen);
+  window.show();
+  EXPECT_FALSE(window.Panel_cimvalaszto->isVisible()) << "maintenance shows no address choice";
+  window.close();
+}
+
+TEST_F(SubListTest, PresetsOfTheCallerStayUntilChangedAndKeysNotGivenLeaveTheChoice) {
+  addPartner(QStringLiteral("Szállító Kft."), QStringLiteral("partner_tipus = 2"));
+  addPartner(QStringLiteral("Inaktív vevő Kft."), QStringLiteral("hasznalatban = 0"));
+  QStringList seen;
+  QString type;
+  QString state;
+  modal.setHandler([&](QDialog&) {
+    type = window.ComboBox_partner_tipus->currentText();
+    state = window.ComboBox_hasznalatban->currentText();
+    seen = names();
+    return int(QDialog::Rejected);
+  });
+  QVariantMap presets{{QStringLiteral("partner_tipus"), 0}, {QStringLiteral("hasznalatban"), 0}};
+  window.select({0, 0, presets});
+  EXPECT_EQ(type, QStringLiteral("Vevő"));
+  EXPECT_EQ(state, QStringLiteral("Aktív"));
+  EXPECT_EQ(seen, QStringList({"Alfa Kft.", "Béta Kft."}));
+
+  // A caller that sets only the state keeps the type of the last showing.
+  window.select({0, 0, {{QStringLiteral("hasznalatban"), 1}}});
+  EXPECT_EQ(type, QStringLiteral("Vevő"));
+  EXPECT_EQ(state, QStringLiteral("Inaktív"));
+  EXPECT_EQ(seen, QStringList({"Inaktív vevő Kft."}));
+  window.select({0, 0, {}});
+  EXPECT_EQ(type, QStringLiteral("Vevő"));
+  EXPECT_EQ(state, QStringLiteral("Inaktív"));
+  window.select({0, 0, {{QStringLiteral("partner_tipus"), 1}, {QStringLiteral("hasznalatban"), 3}}});
+  EXPECT_EQ(seen, QStringList({"Szállító Kft."}));
+}
+
+}  // namespace
