@@ -93,7 +93,12 @@ QStringList filterLines(const PartnerFilter& filter) {
     lines << QStringLiteral("   and (iso_engedely = '") + QString::number(filter.isoStatusz) + "')";
   if (filter.uzletkoto != 0)
     lines << QStringLiteral("   and (uzletkoto_kod = '") + QString::number(filter.uzletkoto) + "')";
-  if (!filter.kod.isEmpty()) lines << QStringLiteral("   and kod = ") + sql::quote(filter.kod);
+  if (!filter.kod.isEmpty()) {
+    // A code is a number; anything else can name no partner.
+    bool number = false;
+    const int kod = filter.kod.toInt(&number);
+    lines << QStringLiteral("   and kod = '") + QString::number(number ? kod : -1) + QLatin1Char('\'');
+  }
   if (!filter.szovegesKod.isEmpty()) lines << QStringLiteral("   and szoveges_kod = ") + sql::quote(filter.szovegesKod);
   if (filter.sajatPartnerek)
     lines << QStringLiteral("   and (uzletkoto_kod in (SELECT kod FROM uzletkoto WHERE munkatars_kod = ") +

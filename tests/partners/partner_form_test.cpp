@@ -385,3 +385,24 @@ TEST_F(PartnerDemoTest, ScreenshotsOfTheTabsWithTheDemoCompany) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartnerFormTest, TheTaxProblemFilterListsHungarianCompaniesWithoutACheckedTaxNumber) {
+  addPartner(QStringLiteral("Nincs Adószám Kft."), QStringLiteral("adoszam = ''"));
+  addPartner(QStringLiteral("Üres Forma Bt."), QStringLiteral("adoszam = '        - -  '"));
+  addPartner(QStringLiteral("Ellenőrzött Zrt."), QStringLiteral("adoszam = '12345676-2-41', "
+                                                                "adoszam_ellenorzes_eredmenye = 'OK'"));
+  addPartner(QStringLiteral("Hibás Kft."), QStringLiteral("adoszam = '12345676-2-41', "
+                                                          "adoszam_ellenorzes_eredmenye = 'ERR'"));
+  addPartner(QStringLiteral("Kovács János"), QStringLiteral("adoszam = ''"));
+  addPartner(QStringLiteral("Belső Kft."), QStringLiteral("adoszam = '', partner_tipus = 4"));
+  addPartner(QStringLiteral("Alpen Kft."), QStringLiteral("adoszam = '', orszag = 'Ausztria'"));
+  showActive();
+  window.ComboBox_hasznalatban->setCurrentIndex(3);
+  window.CheckBox_adoszam_hibas->setChecked(true);
+  refresh();
+  EXPECT_EQ(names(), QStringList({"Hibás Kft.", "Nincs Adószám Kft.", "Üres Forma Bt."}));
+}
+
+}  // namespace
