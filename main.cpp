@@ -7,6 +7,7 @@
 #include "cashflow/afakulcs_form.h"
 #include "cashflow/korrekcios_tabla_form.h"
 #include "cashflow/menu_form.h"
+#include "cashflow/projekt_form.h"
 #include "cashflow/projekt_osszesito_form.h"
 #include "partners/munkatars_form.h"
 #include "partners/partner_form.h"
@@ -59,6 +60,8 @@ int main(int argc, char* argv[]) {
   shell.addWindow(&projektOsszesitoForm);
   zelvik::MemoEditorForm memoEditorForm;
   shell.addWindow(&memoEditorForm);
+  zelvik::ProjektForm projektForm;
+  shell.addWindow(&projektForm);
   zelvik::KorrekciosTablaForm korrekciosTablaForm;
   shell.addWindow(&korrekciosTablaForm);
 

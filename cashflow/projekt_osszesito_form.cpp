@@ -1,19 +1,16 @@
 #include "cashflow/projekt_osszesito_form.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "app/dressing.h"
 #include "app/guard.h"
 #include "app/modal.h"
-#include "app/window_helpers.h"
 #include "app/window_registry.h"
-#include "data/display_format.h"
+#include "cashflow/figure_panels.h"
 #include "data/project_figures.h"
 #include "data/tdm.h"
 #include "data/ui_hooks.h"
@@ -21,51 +18,6 @@
 namespace zelvik {
 
 namespace {
-
-// clMaroon of the original palette: the colour value 128.
-const QColor kNegativeBalance(128, 0, 0);
-
-// Adding 0.0 turns a rounded -0 into 0, so a tiny loss never shows as "-0".
-QString wholeHuf(double value) { return GroupThousands(format::plainNumber(std::round(value) + 0.0)); }
-QString exactHuf(double value) { return GroupThousands(format::plainNumber(value)); }
-
-QLabel* caption(QWidget* parent, const QString& text, Qt::Alignment align = Qt::AlignCenter) {
-  auto* label = new QLabel(text, parent);
-  label->setAlignment(align);
-  // Ignored lets the grid's stretch factors alone decide the cell sizes, so a resize
-  // keeps the cells' proportions whatever the texts are.
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  return label;
-}
-
-QLabel* figure(QWidget* parent, const QString& name) {
-  QLabel* label = caption(parent, QString(), Qt::AlignRight | Qt::AlignVCenter);
-  label->setObjectName(name);
-  label->setFrameShape(QFrame::StyledPanel);
-  return label;
-}
-
-// A titled grid: the title over the column heads, then one row per row head.
-QWidget* gridPanel(QWidget* parent, const QString& name, const QString& title, const QStringList& columns,
-                   const QStringList& rows, const QList<QList<QLabel*>*>& cells) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(name);
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(4, 4, 4, 4);
-  grid->addWidget(caption(panel, title, Qt::AlignLeft | Qt::AlignVCenter), 0, 0);
-  grid->setColumnStretch(0, 2);
-  for (int c = 0; c < columns.size(); ++c) {
-    grid->addWidget(caption(panel, columns[c]), 0, c + 1);
-    grid->setColumnStretch(c + 1, 3);
-  }
-  grid->setRowStretch(0, 1);
-  for (int r = 0; r < rows.size(); ++r) {
-    grid->addWidget(caption(panel, rows[r], Qt::AlignRight | Qt::AlignVCenter), r + 1, 0);
-    for (int c = 0; c < cells[r]->size(); ++c) grid->addWidget(cells[r]->at(c), r + 1, c + 1);
-    grid->setRowStretch(r + 1, 1);
-  }
-  return panel;
-}
 
 QAction* makeAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
   auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
@@ -80,36 +32,13 @@ ProjektOsszesitoForm::ProjektOsszesitoForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Projekt_osszesitoForm"));
   setWindowTitle(QStringLiteral("Projekt összesítő tábla"));
 
-  PanelFej = caption(this, QStringLiteral("Projekt összesítő tábla"));
+  PanelFej = new QLabel(QStringLiteral("Projekt összesítő tábla"), this);
+  PanelFej->setAlignment(Qt::AlignCenter);
+  // The header takes its share of the height from the layout alone, as the panels do.
+  PanelFej->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   PanelFej->setObjectName(QStringLiteral("PanelFej"));
 
-  Label_terv_bevetel = figure(this, QStringLiteral("Label_terv_bevetel"));
-  Label_terv_kiadas = figure(this, QStringLiteral("Label_terv_kiadas"));
-  Label_terv_egyenleg = figure(this, QStringLiteral("Label_terv_egyenleg"));
-  Label_teny_bevetel = figure(this, QStringLiteral("Label_teny_bevetel"));
-  Label_teny_kiadas = figure(this, QStringLiteral("Label_teny_kiadas"));
-  Label_teny_egyenleg = figure(this, QStringLiteral("Label_teny_egyenleg"));
-  QList<QLabel*> tervezett{Label_terv_bevetel, Label_terv_kiadas, Label_terv_egyenleg};
-  QList<QLabel*> tenyleges{Label_teny_bevetel, Label_teny_kiadas, Label_teny_egyenleg};
-  Panel_forgalom = gridPanel(this, QStringLiteral("Panel_forgalom"), QStringLiteral("FORGALOM"),
-                             {QStringLiteral("Bevétel"), QStringLiteral("Kiadás"), QStringLiteral("Egyenleg")},
-                             {QStringLiteral("Tervezett:"), QStringLiteral("Tényleges:")}, {&tervezett, &tenyleges});
-
-  Label_kov_bizonylatolt = figure(this, QStringLiteral("Label_kov_bizonylatolt"));
-  Label_kov_kiegyenlites = figure(this, QStringLiteral("Label_kov_kiegyenlites"));
-  Label_kov_korrekcio = figure(this, QStringLiteral("Label_kov_korrekcio"));
-  Label_kov_egyenleg = figure(this, QStringLiteral("Label_kov_egyenleg"));
-  Label_kot_bizonylatolt = figure(this, QStringLiteral("Label_kot_bizonylatolt"));
-  Label_kot_kiegyenlites = figure(this, QStringLiteral("Label_kot_kiegyenlites"));
-  Label_kot_korrekcio = figure(this, QStringLiteral("Label_kot_korrekcio"));
-  Label_kot_egyenleg = figure(this, QStringLiteral("Label_kot_egyenleg"));
-  QList<QLabel*> kovetels{Label_kov_bizonylatolt, Label_kov_kiegyenlites, Label_kov_korrekcio, Label_kov_egyenleg};
-  QList<QLabel*> kotelezettseg{Label_kot_bizonylatolt, Label_kot_kiegyenlites, Label_kot_korrekcio, Label_kot_egyenleg};
-  Panel_penzugy =
-      gridPanel(this, QStringLiteral("Panel_penzugy"), QStringLiteral("PÉNZÜGY"),
-                {QStringLiteral("Bizonylatolt"), QStringLiteral("Kiegyenlítés"), QStringLiteral("Korrekció"),
-                 QStringLiteral("Egyenleg")},
-                {QStringLiteral("Követelés:"), QStringLiteral("Kötelezettség:")}, {&kovetels, &kotelezettseg});
+  Figures = std::make_unique<FigurePanels>(this);
 
   Osszesito_tablazat = makeAction(this, QStringLiteral("Osszesito_tablazat"), QStringLiteral("Összesítő táblázat"),
                                   QStyle::SP_FileDialogDetailedView);
@@ -135,11 +64,13 @@ ProjektOsszesitoForm::ProjektOsszesitoForm(QWidget* parent) : QDialog(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(PanelFej, 1);
-  layout->addWidget(Panel_forgalom, 3);
-  layout->addWidget(Panel_penzugy, 3);
+  layout->addWidget(Figures->Panel_forgalom, 3);
+  layout->addWidget(Figures->Panel_penzugy, 3);
   layout->addWidget(ActionToolBar);
   resize(760, 380);
 }
+
+ProjektOsszesitoForm::~ProjektOsszesitoForm() = default;
 
 void ProjektOsszesitoForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -151,57 +82,15 @@ void ProjektOsszesitoForm::FormShow() {
   FrissitesExecute();
 }
 
-QList<QLabel*> ProjektOsszesitoForm::figureLabels() const {
-  return {Label_terv_bevetel,  Label_terv_kiadas,   Label_terv_egyenleg,    Label_teny_bevetel,
-          Label_teny_kiadas,   Label_teny_egyenleg, Label_kov_bizonylatolt, Label_kov_kiegyenlites,
-          Label_kov_korrekcio, Label_kov_egyenleg,  Label_kot_bizonylatolt, Label_kot_kiegyenlites,
-          Label_kot_korrekcio, Label_kot_egyenleg};
-}
-
-void ProjektOsszesitoForm::clearFigures() {
-  for (QLabel* label : figureLabels()) label->clear();
-  QPalette palette = Label_teny_egyenleg->palette();
-  palette.setColor(QPalette::WindowText, Label_teny_kiadas->palette().color(QPalette::WindowText));
-  Label_teny_egyenleg->setPalette(palette);
-}
-
 void ProjektOsszesitoForm::FrissitesExecute() {
-  clearFigures();
+  Figures->clear();
   UiHooks& ui = UiHooks::instance();
   ui.setCursor(CursorShape::DatabaseBusy);
   // On a database error the labels stay empty and the cursor is left to the next change.
   TProjektForgalomInfo info;
   TDM::instance().GetProjektForgalomInfo(0, QString(), info);
-  fillFigures(info);
+  Figures->fill(info);
   ui.setCursor(CursorShape::Default);
-}
-
-void ProjektOsszesitoForm::fillFigures(const TProjektForgalomInfo& info) {
-  const double tervEgyenleg = info.tervezett_bevetel.netto - info.tervezett_kiadas.netto;
-  const double tenyEgyenleg = info.tenyleges_bevetel.netto - info.tenyleges_kiadas.netto;
-  Label_terv_bevetel->setText(wholeHuf(info.tervezett_bevetel.netto));
-  Label_terv_kiadas->setText(wholeHuf(info.tervezett_kiadas.netto));
-  Label_terv_egyenleg->setText(wholeHuf(tervEgyenleg));
-  Label_teny_bevetel->setText(QStringLiteral("%1 (%2)").arg(
-      wholeHuf(info.tenyleges_bevetel.netto), wholeHuf(info.szallitolevel.netto + info.projekt_felhasznalas.netto)));
-  Label_teny_kiadas->setText(wholeHuf(info.tenyleges_kiadas.netto));
-  Label_teny_egyenleg->setText(wholeHuf(tenyEgyenleg));
-  if (tenyEgyenleg < 0) {
-    QPalette palette = Label_teny_egyenleg->palette();
-    palette.setColor(QPalette::WindowText, kNegativeBalance);
-    Label_teny_egyenleg->setPalette(palette);
-  }
-
-  Label_kov_bizonylatolt->setText(wholeHuf(info.szamla.brutto));
-  Label_kov_kiegyenlites->setText(wholeHuf(info.kiegyenlites.brutto));
-  Label_kov_korrekcio->setText(exactHuf(info.korrekcio_koveteles));
-  Label_kov_egyenleg->setText(
-      exactHuf(std::round(info.kiegyenlites.brutto - info.szamla.brutto) + info.korrekcio_koveteles));
-  Label_kot_bizonylatolt->setText(wholeHuf(info.szallitoi_szamla.brutto));
-  Label_kot_kiegyenlites->setText(wholeHuf(info.szallitoi_kiegyenlites.brutto));
-  Label_kot_korrekcio->setText(exactHuf(info.korrekcio_tartozas));
-  Label_kot_egyenleg->setText(exactHuf(std::round(info.szallitoi_kiegyenlites.brutto - info.szallitoi_szamla.brutto) +
-                                       info.korrekcio_tartozas));
 }
 
 void ProjektOsszesitoForm::OsszesitoTablazatExecute() {

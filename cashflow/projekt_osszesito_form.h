@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QAction;
-class QGridLayout;
 class QLabel;
 class QToolBar;
 
 namespace zelvik {
 
-struct TProjektForgalomInfo;
+class FigurePanels;
 
 // "Projekt összesítő tábla": the turnover ("FORGALOM") and financial ("PÉNZÜGY") figures
 // of every project together, in the panels of the project data sheet.
@@ -18,27 +18,11 @@ class ProjektOsszesitoForm : public QDialog {
 
  public:
   explicit ProjektOsszesitoForm(QWidget* parent = nullptr);
+  ~ProjektOsszesitoForm() override;
 
   QLabel* PanelFej;
-  QWidget* Panel_forgalom;
-  QWidget* Panel_penzugy;
-
-  // FORGALOM, net.
-  QLabel* Label_terv_bevetel;
-  QLabel* Label_terv_kiadas;
-  QLabel* Label_terv_egyenleg;
-  QLabel* Label_teny_bevetel;
-  QLabel* Label_teny_kiadas;
-  QLabel* Label_teny_egyenleg;
-  // PÉNZÜGY, gross.
-  QLabel* Label_kov_bizonylatolt;
-  QLabel* Label_kov_kiegyenlites;
-  QLabel* Label_kov_korrekcio;
-  QLabel* Label_kov_egyenleg;
-  QLabel* Label_kot_bizonylatolt;
-  QLabel* Label_kot_kiegyenlites;
-  QLabel* Label_kot_korrekcio;
-  QLabel* Label_kot_egyenleg;
+  // The FORGALOM and PÉNZÜGY panels with their labels.
+  std::unique_ptr<FigurePanels> Figures;
 
   QToolBar* ActionToolBar;
   QAction* Osszesito_tablazat;
@@ -53,9 +37,6 @@ class ProjektOsszesitoForm : public QDialog {
   void FormShow();
   void FrissitesExecute();
   void OsszesitoTablazatExecute();
-  void clearFigures();
-  void fillFigures(const TProjektForgalomInfo& info);
-  QList<QLabel*> figureLabels() const;
 };
 
 }  // namespace zelvik

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
 #include <cmath>
@@ -101,6 +102,21 @@ QString plainNumber(double value) {
   QString text = QString::number(value, 'g', 15);
   text.replace(QLatin1Char('.'), kDecimal);
   return text;
+}
+
+std::optional<double> parseNumber(const QString& text) {
+  QString normal = text.trimmed();
+  for (const QChar space : {QChar(0x00A0), QChar(0x202F), QChar(0x2009)}) normal.replace(space, QLatin1Char(' '));
+  static const QRegularExpression shape(
+      QStringLiteral("^([+-]?) ?(\\d{1,3}(?: \\d{3})+|\\d*)(?:[.,](\\d+))?$"));
+  const QRegularExpressionMatch match = shape.match(normal);
+  if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty())) return std::nullopt;
+  QString plain = match.captured(1) + match.captured(2).remove(QLatin1Char(' '));
+  if (match.hasCaptured(3)) plain += QLatin1Char('.') + match.captured(3);
+  bool ok = false;
+  const double value = plain.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return value;
 }
 
 QString qtDateMask(const QString& mask) {

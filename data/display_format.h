@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 #include "data/pg_result.h"
 
@@ -19,6 +20,13 @@ QString number(double value, const QString& mask);
 // A number without a mask: whole numbers plainly, others with up to 15 significant
 // digits and a decimal comma.
 QString plainNumber(double value);
+
+// A number as people type it: spaces (also no-break spaces) between groups of three
+// digits, a decimal comma or point, a leading sign ("-1 234 567,89", "1234.5").
+// Nothing for anything else (an empty text, letters, two decimal marks, "1.234,5",
+// a space that does not separate thousands), so a caller can refuse it instead of
+// storing another number.
+std::optional<double> parseNumber(const QString& text);
 
 // The text a grid or an edit shows for a value of the given kind. Date masks use the
 // "yyyy.mm.dd" letters of the program (mm month, nn minutes, hh hours, ss seconds).

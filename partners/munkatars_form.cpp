@@ -19,7 +19,7 @@
 #include "data/dialogs.h"
 #include "data/sql_text.h"
 #include "data/tdm.h"
-#include "registry/field_binder.h"
+#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {

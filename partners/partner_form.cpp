@@ -35,7 +35,7 @@
 #include "data/ui_hooks.h"
 #include "partners/partner_sublists.h"
 #include "partners/tax_number.h"
-#include "registry/field_binder.h"
+#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {

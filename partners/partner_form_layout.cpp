@@ -28,7 +28,7 @@
 #include "data/tdm.h"
 #include "partners/partner_form.h"
 #include "partners/partner_sublists.h"
-#include "registry/field_binder.h"
+#include "app/field_binder.h"
 
 namespace zelvik {
 

@@ -14,7 +14,7 @@
 #include "data/dataset_model.h"
 #include "data/dialogs.h"
 #include "data/tdm.h"
-#include "registry/field_binder.h"
+#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {

@@ -33,7 +33,7 @@
 #include "data/tdm.h"
 #include "data/ui_hooks.h"
 #include "app/action_icons.h"
-#include "registry/field_binder.h"
+#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {

@@ -8,7 +8,7 @@
 #include "app/dressing.h"
 #include "data/dataset.h"
 #include "data/tdm.h"
-#include "registry/field_binder.h"
+#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {

@@ -10,6 +10,7 @@
 #include "app/modal.h"
 #include "app/window_helpers.h"
 #include "app/window_registry.h"
+#include "cashflow/figure_panels.h"
 #include "cashflow/projekt_osszesito_form.h"
 #include "data/dialogs.h"
 #include "data/display_format.h"
@@ -47,8 +48,8 @@ struct ProjektOsszesitoTest : ::testing::Test {
     form.show();
     QApplication::processEvents();
   }
-  QColor balanceColour() const { return form.Label_teny_egyenleg->palette().color(QPalette::WindowText); }
-  QColor costColour() const { return form.Label_teny_kiadas->palette().color(QPalette::WindowText); }
+  QColor balanceColour() const { return form.Figures->Label_teny_egyenleg->palette().color(QPalette::WindowText); }
+  QColor costColour() const { return form.Figures->Label_teny_kiadas->palette().color(QPalette::WindowText); }
 
   ScriptedDialogs dialogs;
   ScriptedModal modal;
@@ -64,30 +65,30 @@ TEST_F(ProjektOsszesitoTest, PanelsShowTheFiguresOfAllProjectsAndMatchIndependen
   ASSERT_NE(f.szamla.netto, 0.0);
   ASSERT_NE(f.szallitoi_szamla.brutto, 0.0);
 
-  EXPECT_EQ(form.Label_terv_bevetel->text(), whole(f.tervezett_bevetel.netto));
-  EXPECT_EQ(form.Label_terv_kiadas->text(), whole(f.tervezett_kiadas.netto));
-  EXPECT_EQ(form.Label_terv_egyenleg->text(), whole(f.tervezett_bevetel.netto - f.tervezett_kiadas.netto));
-  EXPECT_EQ(form.Label_teny_bevetel->text(),
+  EXPECT_EQ(form.Figures->Label_terv_bevetel->text(), whole(f.tervezett_bevetel.netto));
+  EXPECT_EQ(form.Figures->Label_terv_kiadas->text(), whole(f.tervezett_kiadas.netto));
+  EXPECT_EQ(form.Figures->Label_terv_egyenleg->text(), whole(f.tervezett_bevetel.netto - f.tervezett_kiadas.netto));
+  EXPECT_EQ(form.Figures->Label_teny_bevetel->text(),
             whole(f.szamla.netto) + " (" + whole(f.szallitolevel.netto + f.projekt_felhasznalas.netto) + ")");
-  EXPECT_EQ(form.Label_teny_kiadas->text(),
+  EXPECT_EQ(form.Figures->Label_teny_kiadas->text(),
             whole(f.nyilv_szallitolevel.netto + f.nyilv_projekt_felhasznalas.netto + f.nyilv_szamla.netto));
-  EXPECT_EQ(form.Label_teny_egyenleg->text(), whole(f.szamla.netto - f.tenyleges_kiadas.netto));
-  EXPECT_EQ(form.Label_kov_bizonylatolt->text(), whole(f.szamla.brutto));
-  EXPECT_EQ(form.Label_kov_kiegyenlites->text(), whole(f.kiegyenlites.brutto));
-  EXPECT_EQ(form.Label_kov_korrekcio->text(), exact(f.korrekcio_koveteles));
-  EXPECT_EQ(form.Label_kov_egyenleg->text(),
+  EXPECT_EQ(form.Figures->Label_teny_egyenleg->text(), whole(f.szamla.netto - f.tenyleges_kiadas.netto));
+  EXPECT_EQ(form.Figures->Label_kov_bizonylatolt->text(), whole(f.szamla.brutto));
+  EXPECT_EQ(form.Figures->Label_kov_kiegyenlites->text(), whole(f.kiegyenlites.brutto));
+  EXPECT_EQ(form.Figures->Label_kov_korrekcio->text(), exact(f.korrekcio_koveteles));
+  EXPECT_EQ(form.Figures->Label_kov_egyenleg->text(),
             exact(std::round(f.kiegyenlites.brutto - f.szamla.brutto) + f.korrekcio_koveteles));
-  EXPECT_EQ(form.Label_kot_bizonylatolt->text(), whole(f.szallitoi_szamla.brutto));
-  EXPECT_EQ(form.Label_kot_kiegyenlites->text(), whole(f.szallitoi_kiegyenlites.brutto));
-  EXPECT_EQ(form.Label_kot_korrekcio->text(), exact(f.korrekcio_tartozas));
-  EXPECT_EQ(form.Label_kot_egyenleg->text(),
+  EXPECT_EQ(form.Figures->Label_kot_bizonylatolt->text(), whole(f.szallitoi_szamla.brutto));
+  EXPECT_EQ(form.Figures->Label_kot_kiegyenlites->text(), whole(f.szallitoi_kiegyenlites.brutto));
+  EXPECT_EQ(form.Figures->Label_kot_korrekcio->text(), exact(f.korrekcio_tartozas));
+  EXPECT_EQ(form.Figures->Label_kot_egyenleg->text(),
             exact(std::round(f.szallitoi_kiegyenlites.brutto - f.szallitoi_szamla.brutto) + f.korrekcio_tartozas));
 
   // Checked behind the program's back: supplier invoices of every project, each once.
   const QString supplierGross = db.scalar(
       QStringLiteral("SELECT round(coalesce(sum(s.brutto_vegosszeg_huf), 0))::bigint FROM szallitoi_szamlak s "
                      "JOIN projektek p ON s.projekt = p.kod WHERE s.kod > 0"));
-  EXPECT_EQ(form.Label_kot_bizonylatolt->text(), GroupThousands(supplierGross));
+  EXPECT_EQ(form.Figures->Label_kot_bizonylatolt->text(), GroupThousands(supplierGross));
 
   EXPECT_TRUE(dialogs.calls().empty());
   QDir().mkpath(QStringLiteral("/tmp/sumw"));
@@ -100,7 +101,7 @@ TEST_F(ProjektOsszesitoTest, NegativeActualBalanceIsDarkRedOtherwiseTheCostColou
   const TProjektForgalomInfo loss = figures();
   ASSERT_LT(loss.tenyleges_bevetel.netto - loss.tenyleges_kiadas.netto, 0.0);
   showForm();
-  EXPECT_TRUE(form.Label_teny_egyenleg->text().startsWith(QLatin1Char('-')));
+  EXPECT_TRUE(form.Figures->Label_teny_egyenleg->text().startsWith(QLatin1Char('-')));
   EXPECT_EQ(balanceColour(), kDarkRed);
   EXPECT_NE(costColour(), kDarkRed);
 
@@ -108,7 +109,7 @@ TEST_F(ProjektOsszesitoTest, NegativeActualBalanceIsDarkRedOtherwiseTheCostColou
   const TProjektForgalomInfo gain = figures();
   ASSERT_GE(gain.tenyleges_bevetel.netto - gain.tenyleges_kiadas.netto, 0.0);
   form.Frissites->trigger();
-  EXPECT_EQ(form.Label_teny_egyenleg->text(), whole(gain.szamla.netto));
+  EXPECT_EQ(form.Figures->Label_teny_egyenleg->text(), whole(gain.szamla.netto));
   EXPECT_EQ(balanceColour(), costColour());
 }
 
@@ -118,16 +119,16 @@ TEST_F(ProjektOsszesitoTest, ResizeKeepsTheCellsProportions) {
   QApplication::processEvents();
   auto shares = [&] {
     const double w = form.width(), h = form.height();
-    return QList<double>{form.Label_terv_bevetel->width() / w, form.Label_kov_egyenleg->width() / w,
-                         form.Panel_forgalom->height() / h, form.Panel_penzugy->height() / h,
-                         form.Label_kot_korrekcio->height() / h};
+    return QList<double>{form.Figures->Label_terv_bevetel->width() / w, form.Figures->Label_kov_egyenleg->width() / w,
+                         form.Figures->Panel_forgalom->height() / h, form.Figures->Panel_penzugy->height() / h,
+                         form.Figures->Label_kot_korrekcio->height() / h};
   };
   const QList<double> small = shares();
-  const int smallCell = form.Label_terv_bevetel->width();
+  const int smallCell = form.Figures->Label_terv_bevetel->width();
   form.resize(1520, 760);
   QApplication::processEvents();
   const QList<double> large = shares();
-  EXPECT_GT(form.Label_terv_bevetel->width(), smallCell * 3 / 2);
+  EXPECT_GT(form.Figures->Label_terv_bevetel->width(), smallCell * 3 / 2);
   for (int i = 0; i < small.size(); ++i) EXPECT_NEAR(large[i], small[i], 0.03) << "share " << i;
 }
 

@@ -38,6 +38,34 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{123456.0, "", "123456"},
                       NumberCase{0.25, "", "0,25"}));
 
+struct TypedNumber {
+  const char* text;
+  std::optional<double> value;  // nothing: refused
+};
+
+void PrintTo(const TypedNumber& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class ParseNumber : public ::testing::TestWithParam<TypedNumber> {};
+
+// A typed amount is read as the number meant, or refused; never read as another one.
+TEST_P(ParseNumber, ReadsTheNumberMeantOrRefusesIt) {
+  EXPECT_EQ(format::parseNumber(QString::fromUtf8(GetParam().text)), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseNumber,
+    ::testing::Values(TypedNumber{"100000", 100000.0}, TypedNumber{"100 000", 100000.0},
+                      TypedNumber{"1 234 567,89", 1234567.89}, TypedNumber{"1\u00a0234\u00a0567", 1234567.0},
+                      TypedNumber{"1\u202f000", 1000.0}, TypedNumber{"-50 000", -50000.0},
+                      TypedNumber{"- 50000", -50000.0}, TypedNumber{"+12,5", 12.5}, TypedNumber{"1234.5", 1234.5},
+                      TypedNumber{"  27000  ", 27000.0}, TypedNumber{",5", 0.5}, TypedNumber{"0", 0.0},
+                      TypedNumber{"", std::nullopt}, TypedNumber{"   ", std::nullopt},
+                      TypedNumber{"1.234,5", std::nullopt}, TypedNumber{"1,234.5", std::nullopt},
+                      TypedNumber{"12 34", std::nullopt}, TypedNumber{"1234 567", std::nullopt},
+                      TypedNumber{"100 000 Ft", std::nullopt}, TypedNumber{"1e5", std::nullopt},
+                      TypedNumber{"abc", std::nullopt}, TypedNumber{"-", std::nullopt},
+                      TypedNumber{"1,2,3", std::nullopt}, TypedNumber{"--5", std::nullopt}));
+
 TEST(DisplayText, DatesNullsAndTextsByKind) {
   EXPECT_EQ(format::displayText(QDate(2024, 2, 29), FieldType::Date), QStringLiteral("2024.02.29."));
   EXPECT_EQ(format::displayText(QDate(2024, 2, 9), FieldType::Date, QStringLiteral("yyyy.mm.dd")),

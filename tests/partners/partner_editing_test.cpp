@@ -13,7 +13,7 @@
 #include "app/text_editor.h"
 #include "app/window_registry.h"
 #include "partners/partner_sublists.h"
-#include "registry/field_binder.h"
+#include "app/field_binder.h"
 #include "tests/partners/partner_fixture.h"
 
 using namespace zelvik;

@@ -25,7 +25,7 @@
 #include "data/text_file.h"
 #include "partners/partner_filter.h"
 #include "partners/partner_sublists.h"
-#include "registry/field_binder.h"
+#include "app/field_binder.h"
 #include "tests/partners/partner_fixture.h"
 
 using namespace zelvik;

@@ -10,7 +10,7 @@
 
 #include "app/db_grid.h"
 #include "partners/partner_sublists.h"
-#include "registry/field_binder.h"
+#include "app/field_binder.h"
 #include "tests/partners/partner_fixture.h"
 
 using namespace zelvik;

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <ostream>
 
-#include "registry/field_binder.h"
+#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 using namespace zelvik;

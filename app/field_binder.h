@@ -44,9 +44,13 @@ class FieldBinder : public QObject {
   void bindChoice(QComboBox* box, const QString& field);
   // A remark of several lines; its text reaches the field when the user leaves it.
   void bindMemo(QPlainTextEdit* memo, const QString& field);
+  // Amounts show plainly with a decimal comma and are read by format::parseNumber: a
+  // text it cannot read is refused with a message, never stored as another number.
+  void bindNumber(QLineEdit* edit, const QString& field);
 
   // Writes typed text that has not reached its field yet. Throws DatasetError for a
-  // text its field cannot take (a date that is no date), leaving that widget as typed.
+  // text its field cannot take (a date or an amount it cannot read), leaving that
+  // widget as typed.
   void flush();
   // Shows the current row in every widget that holds no unwritten text.
   void reload();
@@ -54,7 +58,7 @@ class FieldBinder : public QObject {
   QWidget* widgetOf(const QString& field) const;
 
  private:
-  enum class Kind { Text, Date, Check, Choice, Memo };
+  enum class Kind { Text, Date, Number, Check, Choice, Memo };
   struct Binding {
     QPointer<QWidget> widget;
     QString field;

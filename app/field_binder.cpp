@@ -1,4 +1,4 @@
-#include "registry/field_binder.h"
+#include "app/field_binder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +9,7 @@
 
 #include "app/guard.h"
 #include "data/dataset.h"
+#include "data/display_format.h"
 
 namespace zelvik {
 
@@ -41,6 +42,8 @@ void FieldBinder::bindDate(QLineEdit* edit, const QString& field) {
   edit->setPlaceholderText(QStringLiteral("éééé.hh.nn"));
   bind(edit, field, Kind::Date);
 }
+
+void FieldBinder::bindNumber(QLineEdit* edit, const QString& field) { bind(edit, field, Kind::Number); }
 
 void FieldBinder::bindCheck(QCheckBox* box, const QString& field) { bind(box, field, Kind::Check); }
 
@@ -162,6 +165,15 @@ void FieldBinder::flushOne(Binding& binding) {
     if (!text.trimmed().isEmpty() && !date.isValid())
       throw DatasetError(QStringLiteral("'%1' nem érvényes dátum.").arg(text));
     value = text.trimmed().isEmpty() ? QVariant() : QVariant(date);
+  } else if (binding.kind == Kind::Number && !text.trimmed().isEmpty()) {
+    const std::optional<double> number = format::parseNumber(text);
+    if (!number)
+      throw DatasetError(QStringLiteral("'%1' nem érvényes összeg. Számjegyeket írjon, az ezresek között "
+                                        "szóközzel, tizedesvesszővel (például -1 234 567,89).")
+                             .arg(text));
+    value = *number;
+  } else if (binding.kind == Kind::Number) {
+    value = QVariant();
   }
   binding.dirty = false;
   Field field = m_dataset->field(binding.field);
@@ -203,6 +215,8 @@ void FieldBinder::show(Binding& binding) {
   QString text;
   if (binding.kind == Kind::Date)
     text = value.isNull() ? QString() : value.toDate().toString(QStringLiteral("yyyy.MM.dd."));
+  else if (binding.kind == Kind::Number)
+    text = value.isNull() ? QString() : format::plainNumber(value.toDouble());
   else
     text = value.isNull() ? QString() : value.toString();
   if (edit->text() != text) edit->setText(text);

@@ -1,0 +1,412 @@
+// The five tabs of the project data sheet: the planned items and the two kinds of
+// corrections, edited through their panels, and the read-only lists of customer
+// documents and supplier invoices.
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/db_grid.h"
+#include "app/field_binder.h"
+#include "app/grid_layout.h"
+#include "app/guard.h"
+#include "app/window_registry.h"
+#include "cashflow/projekt_form.h"
+#include "cashflow/projekt_queries.h"
+#include "data/clock.h"
+#include "data/dataset.h"
+#include "data/tdm.h"
+
+namespace zelvik {
+
+namespace {
+
+QAction* tabAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
+  auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
+  action->setObjectName(name);
+  return action;
+}
+
+QLineEdit* panelEdit(QWidget* panel, const QString& name, int width = 0) {
+  auto* edit = new QLineEdit(panel);
+  edit->setObjectName(name);
+  if (width > 0) edit->setFixedWidth(width);
+  return edit;
+}
+
+QLabel* panelLabel(QWidget* panel, const QString& text) {
+  auto* label = new QLabel(text, panel);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
+}
+
+const QString kDatum = QStringLiteral("datum");
+const QString kDatumPugyi = QStringLiteral("datum_pugyi");
+const QString kNovekedes = QStringLiteral("novekedes");
+const QString kAfa = QStringLiteral("afa");
+const QString kLeiras = QStringLiteral("leiras");
+const QString kPartnerKod = QStringLiteral("partner_kod");
+const QString kPartnerStr = QStringLiteral("partner_str");
+
+}  // namespace
+
+// The frame shared by the three editing tabs: a page with the edit panel on top, the
+// tool bar of new / delete / undo, and the grid; Rögzítés posts from the panel.
+EditTab ProjektForm::buildEditTab(Dataset* query, const QString& suffix) {
+  EditTab tab;
+  tab.query = query;
+  tab.page = new QWidget(PageControl1);
+  tab.page->setObjectName(QStringLiteral("TabSheet") + suffix);
+  tab.panel = new QWidget(tab.page);
+  tab.panel->setObjectName(QStringLiteral("Panel") + suffix);
+  tab.binder = new FieldBinder(query, this);
+  // Typing into a shown row starts its edit, as data-aware edits do.
+  tab.binder->setEditGate([query] {
+    query->edit();
+    return true;
+  });
+
+  tab.Ujtetel = tabAction(this, QStringLiteral("Ujtetel") + suffix, QStringLiteral("Újtétel felvitele"),
+                          QStyle::SP_FileIcon);
+  tab.Torles = tabAction(this, QStringLiteral("Torles") + suffix, QStringLiteral("Tétel törlés"), QStyle::SP_TrashIcon);
+  tab.Visszavonas = tabAction(this, QStringLiteral("Visszavonas") + suffix, QStringLiteral("Visszavonás"),
+                              QStyle::SP_ArrowBack);
+  tab.Rogzites =
+      tabAction(this, QStringLiteral("Rogzites") + suffix, QStringLiteral("Rögzítés"), QStyle::SP_DialogSaveButton);
+  tab.toolBar = new QToolBar(tab.page);
+  tab.toolBar->setObjectName(QStringLiteral("ActionToolBar") + suffix);
+  tab.toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tab.toolBar->addAction(tab.Ujtetel);
+  tab.toolBar->addAction(tab.Torles);
+  tab.toolBar->addAction(tab.Visszavonas);
+
+  tab.rogzitesButton = new QPushButton(tab.Rogzites->text(), tab.panel);
+  tab.rogzitesButton->setObjectName(QStringLiteral("Button_rogzites") + suffix);
+  tab.rogzitesButton->setIcon(tab.Rogzites->icon());
+  // Enter in the panel steps to the next edit; it must not press the button.
+  tab.rogzitesButton->setAutoDefault(false);
+  connect(tab.rogzitesButton, &QPushButton::clicked, tab.Rogzites, &QAction::trigger);
+  connect(tab.Rogzites, &QAction::changed, tab.rogzitesButton,
+          [button = tab.rogzitesButton, action = tab.Rogzites] { button->setEnabled(action->isEnabled()); });
+  return tab;
+}
+
+// Wires the actions of an editing tab; `tab` is the window's member, final by now.
+void ProjektForm::wireEditTab(EditTab& tab) {
+  EditTab* at = &tab;
+  connect(tab.Ujtetel, &QAction::triggered, this, [this, at] { guarded([&] { newRow(*at); }); });
+  connect(tab.Rogzites, &QAction::triggered, this, [this, at] { guarded([&] { postRow(*at); }); });
+  connect(tab.Visszavonas, &QAction::triggered, this, [this, at] { guarded([&] { cancelRow(*at); }); });
+  connect(tab.Torles, &QAction::triggered, this, [this, at] { guarded([&] { deleteRow(*at); }); });
+}
+
+void ProjektForm::buildTervezesTab() {
+  Tervezes = buildEditTab(TervezesZQuery, QStringLiteral("_tervezes"));
+  EditTab& tab = Tervezes;
+  QWidget* panel = tab.panel;
+  tab.edits.insert(kDatum, panelEdit(panel, QStringLiteral("DBEdit_datum"), 110));
+  tab.edits.insert(kPartnerStr, panelEdit(panel, QStringLiteral("DBEdit_partner_str_tervezes")));
+  tab.edits.insert(kNovekedes, panelEdit(panel, QStringLiteral("DBEdit_novekedes"), 150));
+  tab.edits.insert(kLeiras, panelEdit(panel, QStringLiteral("DBEdit_leiras_tervezes")));
+  tab.edits.insert(kDatumPugyi, panelEdit(panel, QStringLiteral("DBEdit_datum_pugyi"), 110));
+  tab.edits.insert(kAfa, panelEdit(panel, QStringLiteral("DBEdit_afa"), 150));
+  tab.edits[kPartnerStr]->setReadOnly(true);
+  tab.edits[kPartnerStr]->setFocusPolicy(Qt::ClickFocus);
+  tab.edits[kLeiras]->setMaxLength(80);
+  for (const QString& field : {kNovekedes, kAfa}) tab.edits[field]->setAlignment(Qt::AlignRight);
+  tab.binder->bindDate(tab.edits[kDatum], kDatum);
+  tab.binder->bindText(tab.edits[kPartnerStr], kPartnerStr);
+  tab.binder->bindNumber(tab.edits[kNovekedes], kNovekedes);
+  tab.binder->bindText(tab.edits[kLeiras], kLeiras);
+  tab.binder->bindDate(tab.edits[kDatumPugyi], kDatumPugyi);
+  tab.binder->bindNumber(tab.edits[kAfa], kAfa);
+
+  SpeedButton_partner = new QToolButton(panel);
+  SpeedButton_partner->setObjectName(QStringLiteral("SpeedButton_partner"));
+  SpeedButton_partner->setText(QStringLiteral("..."));
+  SpeedButton_partner->setToolTip(QStringLiteral("Partner törzs"));
+  connect(SpeedButton_partner, &QToolButton::clicked, this, [this] { guarded([this] { PickPartner(); }); });
+
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(8, 6, 8, 6);
+  grid->addWidget(panelLabel(panel, QStringLiteral("Árbevétel dátuma:")), 0, 0);
+  grid->addWidget(tab.edits[kDatum], 0, 1);
+  grid->addWidget(panelLabel(panel, QStringLiteral("Kapcsolt partner:")), 0, 2);
+  auto* partner = new QHBoxLayout;
+  partner->setSpacing(2);
+  partner->addWidget(tab.edits[kPartnerStr], 1);
+  partner->addWidget(SpeedButton_partner);
+  grid->addLayout(partner, 0, 3);
+  grid->addWidget(panelLabel(panel, QStringLiteral("Nettó összeg:")), 1, 0);
+  grid->addWidget(tab.edits[kNovekedes], 1, 1);
+  grid->addWidget(panelLabel(panel, QStringLiteral("Leírás:")), 1, 2);
+  grid->addWidget(tab.edits[kLeiras], 1, 3);
+  grid->addWidget(panelLabel(panel, QStringLiteral("Pénzügyi teljesítés dátuma:")), 2, 0);
+  grid->addWidget(tab.edits[kDatumPugyi], 2, 1);
+  grid->addWidget(panelLabel(panel, QStringLiteral("ÁFA összege:")), 2, 2);
+  auto* afa = new QHBoxLayout;
+  afa->addWidget(tab.edits[kAfa]);
+  afa->addStretch(1);
+  afa->addWidget(tab.rogzitesButton);
+  grid->addLayout(afa, 2, 3);
+  grid->setColumnStretch(3, 1);
+
+  tab.grid = buildGrid(QStringLiteral("DBGrid_tervezes"), TervezesZQuery,
+                       {kDatum, kDatumPugyi, kNovekedes, kAfa, kPartnerStr, kLeiras}, tab.page);
+  tab.grid->setFieldWidth(kDatum, 90);
+  tab.grid->setFieldWidth(kDatumPugyi, 90);
+  tab.grid->setFieldWidth(kNovekedes, 130);
+  tab.grid->setFieldWidth(kAfa, 120);
+  tab.grid->setFieldWidth(kPartnerStr, 240);
+  tab.grid->setFieldWidth(kLeiras, 320);
+  QMenu* menu = tab.grid->popupMenu();
+  menu->addAction(tab.Ujtetel);
+  menu->addAction(tab.Visszavonas);
+  menu->addAction(tab.Torles);
+  menu->addSeparator();
+  const GridLayoutActions layout = AddGridLayoutActions(*this, *tab.grid, QStringLiteral("_tervezes"));
+  tab.OszlopKarbantartas = layout.OszlopKarbantartas;
+  tab.OszlopMentes = layout.OszlopMentes;
+  connect(tab.grid, &DBGrid::titleClicked, this,
+          [this](const QString& field) { guarded([&] { TitleClick(QStringLiteral("terv"), field); }); });
+
+  auto* page = new QVBoxLayout(tab.page);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  page->addWidget(tab.panel);
+  page->addWidget(tab.toolBar);
+  page->addWidget(tab.grid, 1);
+  PageControl1->addTab(tab.page, QStringLiteral("TERVEZÉS"));
+
+  TervezesZQuery->onNewRecord.add([this](Dataset& query) { TervezesNewRecord(query); });
+  TervezesZQuery->onFieldChange.add([this](Field field) { TervezesFieldChange(field.name()); });
+  TervezesZQuery->beforePost.add([](Dataset& query) {
+    // An empty amount would drop the item's gross amount from the plan, the calendar
+    // and the timeline, which all add novekedes + afa.
+    for (const QString& field : {kNovekedes, kAfa})
+      if (query.field(field).isNull()) query.field(field).setValue(0.0);
+    TDM::instance().StoreUserData(query);
+  });
+  wireEditTab(tab);
+}
+
+EditTab ProjektForm::buildKorrekcioTab(Dataset* query, const QString& suffix, int tipus) {
+  EditTab tab = buildEditTab(query, suffix);
+  QWidget* panel = tab.panel;
+  tab.edits.insert(kDatum, panelEdit(panel, QStringLiteral("DBEdit_datum") + suffix, 110));
+  tab.edits.insert(kNovekedes, panelEdit(panel, QStringLiteral("DBEdit_novekedes") + suffix, 150));
+  tab.edits.insert(kLeiras, panelEdit(panel, QStringLiteral("DBEdit_leiras") + suffix));
+  tab.edits[kNovekedes]->setAlignment(Qt::AlignRight);
+  tab.edits[kLeiras]->setMaxLength(80);
+  tab.binder->bindDate(tab.edits[kDatum], kDatum);
+  tab.binder->bindNumber(tab.edits[kNovekedes], kNovekedes);
+  tab.binder->bindText(tab.edits[kLeiras], kLeiras);
+
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(8, 6, 8, 6);
+  grid->addWidget(panelLabel(panel, QStringLiteral("Dátum:")), 0, 0);
+  grid->addWidget(tab.edits[kDatum], 0, 1);
+  grid->addWidget(panelLabel(panel, QStringLiteral("Összeg:")), 1, 0);
+  grid->addWidget(tab.edits[kNovekedes], 1, 1);
+  grid->addWidget(panelLabel(panel, QStringLiteral("Leírás:")), 2, 0);
+  auto* leiras = new QHBoxLayout;
+  leiras->addWidget(tab.edits[kLeiras], 1);
+  leiras->addWidget(tab.rogzitesButton);
+  grid->addLayout(leiras, 2, 1, 1, 2);
+  grid->setColumnStretch(2, 1);
+
+  tab.grid = buildGrid(QStringLiteral("DBGrid") + suffix, query, {kDatum, kNovekedes, kLeiras}, tab.page);
+  tab.grid->setFieldWidth(kDatum, 90);
+  tab.grid->setFieldWidth(kNovekedes, 130);
+  tab.grid->setFieldWidth(kLeiras, 420);
+  const GridLayoutActions layout = AddGridLayoutActions(*this, *tab.grid, suffix);
+  tab.OszlopKarbantartas = layout.OszlopKarbantartas;
+  tab.OszlopMentes = layout.OszlopMentes;
+
+  auto* page = new QVBoxLayout(tab.page);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  page->addWidget(tab.panel);
+  page->addWidget(tab.toolBar);
+  page->addWidget(tab.grid, 1);
+
+  query->onNewRecord.add([this, tipus, suffix](Dataset& q) {
+    KorrekcioNewRecord(q, tipus, suffix.endsWith(QLatin1String("tartozas")) ? KorrekcioTartozas : KorrekcioKoveteles);
+  });
+  query->beforePost.add([](Dataset& q) { TDM::instance().StoreUserData(q); });
+  return tab;
+}
+
+void ProjektForm::buildArbevetelTab() {
+  TabSheet_arbevetel = new QWidget(PageControl1);
+  TabSheet_arbevetel->setObjectName(QStringLiteral("TabSheet_arbevetel"));
+  DBGrid_arbevetel = buildGrid(QStringLiteral("DBGrid_arbevetel"), ArbevetelZQuery,
+                               {QStringLiteral("datum"), QStringLiteral("bizonylat_str"), QStringLiteral("bizonylatszam"),
+                                QStringLiteral("kelte"), QStringLiteral("telj_datum"), QStringLiteral("fiz_hatarido"),
+                                QStringLiteral("netto_osszeg_huf_rounded"), QStringLiteral("brutto_osszeg_huf_rounded"),
+                                QStringLiteral("osszeg"), QStringLiteral("netto_nyilv_huf"), QStringLiteral("Haszon"),
+                                QStringLiteral("partner_nev")},
+                               TabSheet_arbevetel);
+  for (const char* field : {"datum", "kelte", "telj_datum", "fiz_hatarido"})
+    DBGrid_arbevetel->setFieldWidth(QLatin1String(field), 84);
+  DBGrid_arbevetel->setFieldWidth(QStringLiteral("bizonylat_str"), 130);
+  DBGrid_arbevetel->setFieldWidth(QStringLiteral("bizonylatszam"), 110);
+  for (const char* field : {"netto_osszeg_huf_rounded", "brutto_osszeg_huf_rounded", "osszeg", "netto_nyilv_huf", "Haszon"})
+    DBGrid_arbevetel->setFieldWidth(QLatin1String(field), 110);
+  DBGrid_arbevetel->setFieldWidth(QStringLiteral("partner_nev"), 220);
+
+  Fobizonylat_megjelenites = tabAction(this, QStringLiteral("Fobizonylat_megjelenites"),
+                                       QStringLiteral("Főbizonylat megjelenítés"), QStyle::SP_FileDialogContentsView);
+  Raktarmozgas_megjelenites =
+      tabAction(this, QStringLiteral("Raktarmozgas_megjelenites"), QStringLiteral("Raktármozgás bizonylat megjelenítés"),
+                QStyle::SP_FileDialogInfoView);
+  // Shown as the commercial system shows them; there is nothing here for them to do.
+  Fobizonylat_megjelenites->setEnabled(false);
+  Raktarmozgas_megjelenites->setEnabled(false);
+  Vevoi_tetelek = tabAction(this, QStringLiteral("Vevoi_tetelek"), QStringLiteral("Vevői tételek listázása / összesítése"),
+                            QStyle::SP_FileDialogListView);
+  connect(Vevoi_tetelek, &QAction::triggered, this, [this] { guarded([this] { openCustomerDocumentList(); }); });
+  ActionToolBar_arbevetel = new QToolBar(TabSheet_arbevetel);
+  ActionToolBar_arbevetel->setObjectName(QStringLiteral("ActionToolBar_arbevetel"));
+  ActionToolBar_arbevetel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  ActionToolBar_arbevetel->addAction(Fobizonylat_megjelenites);
+  ActionToolBar_arbevetel->addAction(Raktarmozgas_megjelenites);
+  ActionToolBar_arbevetel->addSeparator();
+  ActionToolBar_arbevetel->addAction(Vevoi_tetelek);
+
+  QMenu* menu = DBGrid_arbevetel->popupMenu();
+  menu->addAction(Fobizonylat_megjelenites);
+  menu->addAction(Raktarmozgas_megjelenites);
+  menu->addSeparator();
+  const GridLayoutActions layout = AddGridLayoutActions(*this, *DBGrid_arbevetel, QStringLiteral("_Arbevetel"));
+  OszlopKarbantartas_Arbevetel = layout.OszlopKarbantartas;
+  OszlopMentes_Arbevetel = layout.OszlopMentes;
+  connect(DBGrid_arbevetel, &DBGrid::titleClicked, this,
+          [this](const QString& field) { guarded([&] { TitleClick(QStringLiteral("vevo"), field); }); });
+
+  auto* page = new QVBoxLayout(TabSheet_arbevetel);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  page->addWidget(ActionToolBar_arbevetel);
+  page->addWidget(DBGrid_arbevetel, 1);
+  const int index = PageControl1->addTab(TabSheet_arbevetel, QStringLiteral("VEVŐI BIZONYLATOK"));
+  PageControl1->setTabToolTip(index, QStringLiteral("Árbevétel + Pénzügyi bevétel + Eredmény"));
+}
+
+void ProjektForm::buildSzallitoiTab() {
+  TabSheet_szallitoi = new QWidget(PageControl1);
+  TabSheet_szallitoi->setObjectName(QStringLiteral("TabSheet_szallitoi"));
+  DBGrid_szallitoi = buildGrid(
+      QStringLiteral("DBGrid_szallitoi"), SzallitoiZQuery,
+      {QStringLiteral("kelte"), QStringLiteral("bizonylatszam"), QStringLiteral("telj_datum"),
+       QStringLiteral("fiz_hatarido"), QStringLiteral("netto_vegosszeg_huf"), QStringLiteral("brutto_vegosszeg_huf"),
+       QStringLiteral("osszeg"), QStringLiteral("partner_nev"), QStringLiteral("partner_orszag"),
+       QStringLiteral("partner_iszam"), QStringLiteral("partner_telepules"), QStringLiteral("partner_cim")},
+      TabSheet_szallitoi);
+  for (const char* field : {"kelte", "telj_datum", "fiz_hatarido"}) DBGrid_szallitoi->setFieldWidth(QLatin1String(field), 84);
+  DBGrid_szallitoi->setFieldWidth(QStringLiteral("bizonylatszam"), 110);
+  for (const char* field : {"netto_vegosszeg_huf", "brutto_vegosszeg_huf", "osszeg"})
+    DBGrid_szallitoi->setFieldWidth(QLatin1String(field), 110);
+  DBGrid_szallitoi->setFieldWidth(QStringLiteral("partner_nev"), 200);
+  DBGrid_szallitoi->setFieldWidth(QStringLiteral("partner_orszag"), 70);
+  DBGrid_szallitoi->setFieldWidth(QStringLiteral("partner_iszam"), 50);
+  DBGrid_szallitoi->setFieldWidth(QStringLiteral("partner_telepules"), 110);
+  DBGrid_szallitoi->setFieldWidth(QStringLiteral("partner_cim"), 180);
+  const GridLayoutActions layout = AddGridLayoutActions(*this, *DBGrid_szallitoi, QStringLiteral("_szallitoi"));
+  OszlopKarbantartas_szallitoi = layout.OszlopKarbantartas;
+  OszlopMentes_szallitoi = layout.OszlopMentes;
+  connect(DBGrid_szallitoi, &DBGrid::titleClicked, this,
+          [this](const QString& field) { guarded([&] { TitleClick(QStringLiteral("szall"), field); }); });
+
+  auto* page = new QVBoxLayout(TabSheet_szallitoi);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(DBGrid_szallitoi);
+  const int index = PageControl1->addTab(TabSheet_szallitoi, QStringLiteral("SZÁLLÍTÓI SZÁMLÁK"));
+  PageControl1->setTabToolTip(index, QStringLiteral("Költség + Kiadás"));
+}
+
+// ---- rows --------------------------------------------------------------------------
+
+// A new planned item starts with a VAT of 0, not empty: an empty VAT would leave the
+// item out of every gross sum. Setting the date and the amount then runs the field
+// rules below, as typing them would.
+void ProjektForm::TervezesNewRecord(Dataset& query) {
+  query.field(kAfa).setValue(0.0);
+  query.field(QStringLiteral("projekt")).setValue(m_kod);
+  query.field(kDatum).setValue(Clock::today());
+  query.field(kPartnerKod).setValue(projectInt(kPartnerKod));
+  query.field(QStringLiteral("tipus")).setValue(projekt::kTervezett);
+  query.field(kNovekedes).setValue(0.0);
+  focusEdit(Tervezes, kDatum);
+}
+
+// Only while a new item is entered: an existing item keeps its dates and VAT.
+void ProjektForm::TervezesFieldChange(const QString& field) {
+  Dataset& query = *TervezesZQuery;
+  if (query.state() != Dataset::State::Insert) return;
+  if (field == kDatum) {
+    query.field(kDatumPugyi).setValue(projekt::settlementDate(query.field(kDatum).asDate()));
+  } else if (field == kNovekedes) {
+    const std::optional<double> afa = projekt::plannedVat(query.field(kNovekedes).asFloat(), query.field(kAfa).value(),
+                                                          projectInt(QStringLiteral("forditott_adozas")), m_kod);
+    if (afa) query.field(kAfa).setValue(*afa);
+  }
+}
+
+void ProjektForm::KorrekcioNewRecord(Dataset& query, int tipus, const EditTab& tab) {
+  query.field(QStringLiteral("projekt")).setValue(m_kod);
+  query.field(kDatum).setValue(Clock::today());
+  query.field(kPartnerKod).setValue(projectInt(kPartnerKod));
+  query.field(QStringLiteral("tipus")).setValue(tipus);
+  focusEdit(tab, kDatum);
+}
+
+void ProjektForm::focusEdit(const EditTab& tab, const QString& field) {
+  QLineEdit* edit = tab.edits.value(field);
+  if (edit && edit->isVisible()) edit->setFocus();
+}
+
+void ProjektForm::newRow(EditTab& tab) {
+  if (tab.query->isEditing()) tab.binder->flush();
+  tab.query->insert();
+}
+
+void ProjektForm::postRow(EditTab& tab) {
+  if (!tab.query->isEditing()) return;
+  tab.binder->flush();
+  tab.query->post();
+  tab.grid->setFocus();
+}
+
+void ProjektForm::cancelRow(EditTab& tab) { tab.query->cancel(); }
+
+void ProjektForm::deleteRow(EditTab& tab) {
+  Dataset& query = *tab.query;
+  if (!query.isOpen() || (query.isEmpty() && !query.isEditing())) return;
+  query.remove();
+}
+
+// The partner master picks the item's partner, starting on the project's partner among
+// the active partners. A chosen partner puts a shown item into edit.
+void ProjektForm::PickPartner() {
+  auto* window = dynamic_cast<SelectionWindow*>(WindowRegistry::instance().find(QStringLiteral("PartnerForm")));
+  if (!window || !TervezesZQuery->isOpen()) return;
+  SelectionRequest request;
+  request.kezdo_kod = projectInt(kPartnerKod);
+  request.presets.insert(QStringLiteral("hasznalatban"), 0);
+  const SelectionResult result = window->select(request);
+  if (!result.chosen) return;
+  if (!TervezesZQuery->isEditing()) TervezesZQuery->edit();
+  TervezesZQuery->field(kPartnerKod).setValue(result.valasztott_kod);
+  Tervezes.edits[kPartnerStr]->setFocus();
+}
+
+}  // namespace zelvik

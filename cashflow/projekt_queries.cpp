@@ -1,0 +1,258 @@
+#include "cashflow/projekt_queries.h"
+
+#include <cmath>
+
+#include "data/dataset.h"
+#include "data/tdm.h"
+
+namespace zelvik::projekt {
+
+namespace {
+
+const QString kAmountFormat = QStringLiteral("###,###,###,##0.00");
+constexpr double kVatRate = 0.27;
+
+// The quantity of a note line that no invoice has taken over yet.
+const QString kOpenQuantity = QStringLiteral("(raktar_mozgas.mennyiseg - raktar_mozgas.mennyiseg_szamlazva)");
+
+// The header columns every part returns and groups by; column 5 is kelte.
+const QStringList kHeaderSelect{
+    QStringLiteral("select raktar_mozgas_fej.kod, raktar_mozgas_fej.raktar_mozgas_bizonylat, "
+                   "raktar_mozgas_fej.bizonylatszam,"),
+    QStringLiteral("       raktar_mozgas_fej.bizonylat_fajta, raktar_mozgas_fej.kelte, raktar_mozgas_fej.datum, "
+                   "raktar_mozgas_fej.telj_datum, raktar_mozgas_fej.fiz_hatarido,"),
+    QStringLiteral("       raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf, "
+                   "raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf,"),
+    QStringLiteral("       Max(raktar_mozgas_fej.megjegyzes) as megjegyzes, bizonylatszoveg_fej.partner_nev,")};
+const QStringList kHeaderGroup{
+    QStringLiteral("  group by raktar_mozgas_fej.kod, raktar_mozgas_fej.raktar_mozgas_bizonylat, "
+                   "raktar_mozgas_fej.bizonylatszam, raktar_mozgas_fej.bizonylat_fajta, raktar_mozgas_fej.kelte, "
+                   "raktar_mozgas_fej.datum, raktar_mozgas_fej.telj_datum, raktar_mozgas_fej.fiz_hatarido,"),
+    QStringLiteral("    raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf, raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf, "
+                   "raktar_mozgas_fej.megjegyzes, bizonylatszoveg_fej.partner_nev")};
+const QStringList kJoins{
+    QStringLiteral("    inner join raktar_mozgas on raktar_mozgas_fej.kod = raktar_mozgas.fej_kod"),
+    QStringLiteral("    inner join bizonylatszoveg_fej on raktar_mozgas_fej.kod = bizonylatszoveg_fej.fej_kod"),
+    QStringLiteral("    inner join tetel on raktar_mozgas.tetel_kod = tetel.kod"),
+    QStringLiteral("    inner join afa_kulcs on tetel.afa_kulcs = afa_kulcs.kod")};
+
+// The cost value of what is not invoiced yet, gross and net. 100.0 keeps the rate
+// numeric where it is stored as an integer.
+const QStringList kOpenCostValue{
+    QStringLiteral("       sum(forras_raktar_atlagar * ") + kOpenQuantity +
+        QStringLiteral(") * (1+(max(afa_kulcs.afakulcs)/100.0)) as brutto_nyilv_huf,"),
+    QStringLiteral("       sum(forras_raktar_atlagar * ") + kOpenQuantity + QStringLiteral(") as netto_nyilv_huf,")};
+
+// Only the project's documents, neither cancelled nor cancelling, of one kind.
+QStringList documentFilter(int fajta) {
+  return {QStringLiteral("  where (raktar_mozgas_fej.projekt = :projekt)"),
+          QStringLiteral("    and (raktar_mozgas_fej.sztornozott_bizonylat_kod = 0)"),
+          QStringLiteral("    and (raktar_mozgas_fej.sztornozo_bizonylat_kod = 0)"),
+          QStringLiteral("    and (raktar_mozgas_fej.bizonylat_fajta = %1)").arg(fajta)};
+}
+
+// Delivery notes (4) and usage notes (13): the value of the lines not invoiced yet at
+// selling price; a note whose lines are all invoiced drops out.
+QStringList openNotePart(int fajta) {
+  return kHeaderSelect +
+         QStringList{QStringLiteral("       sum(brutto_egysegar_huf * ") + kOpenQuantity +
+                         QStringLiteral(") as brutto_osszeg_huf,"),
+                     QStringLiteral("       sum(netto_egysegar_huf * ") + kOpenQuantity +
+                         QStringLiteral(") as netto_osszeg_huf,")} +
+         kOpenCostValue + QStringList{QStringLiteral("       0 as osszeg"), QStringLiteral("  from raktar_mozgas_fej")} +
+         kJoins + documentFilter(fajta) +
+         QStringList{QStringLiteral("    and (") + kOpenQuantity + QStringLiteral(" > 0)")} + kHeaderGroup;
+}
+
+// Invoices with their header totals and what the project's partner paid on them, in
+// HUF by the invoice's own rate. A total of 0 in the invoice's currency gives no rate:
+// its payment shows as nothing instead of failing the whole tab.
+QStringList invoicePart() {
+  return kHeaderSelect +
+         QStringList{
+             QStringLiteral("       Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf) as brutto_osszeg_huf,"),
+             QStringLiteral("       Max(raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf) as netto_osszeg_huf,")} +
+         kOpenCostValue +
+         QStringList{
+             QStringLiteral("       round((cast(Max(penzeszkoz_iktato.osszeg) as numeric)"
+                            "/NULLIF(Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg), 0))"
+                            "*Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf)) as osszeg"),
+             QStringLiteral("  from raktar_mozgas_fej"),
+             QStringLiteral("    left join (select raktar_mozgas_fej_kod, sum(osszeg) as osszeg"),
+             QStringLiteral("from penzeszkoz_iktato"),
+             QStringLiteral("where (partner_kod = :partner_kod) AND (raktar_mozgas_fej_kod <> 0)"),
+             QStringLiteral("group by raktar_mozgas_fej_kod) as penzeszkoz_iktato"
+                            " on raktar_mozgas_fej.kod = penzeszkoz_iktato.raktar_mozgas_fej_kod")} +
+         kJoins + documentFilter(5) + kHeaderGroup;
+}
+
+void label(Dataset& query, const QString& field, const QString& title, const QString& format = {}) {
+  FieldDef& def = query.fieldSetup(field);
+  def.displayLabel = title;
+  if (!format.isEmpty()) def.displayFormat = format;
+}
+
+}  // namespace
+
+QStringList projektQueryLines() {
+  return {QStringLiteral("select projektek.*,"),
+          QStringLiteral("       projekt_besorolas.lang_0000040e as besorolas_str,"),
+          QStringLiteral("       projekt_besorolas.automata_tervezes as automata_tervezes,"),
+          QStringLiteral("       projekt_utemezes.lang_0000040e as utemezes_str,"),
+          QStringLiteral("       projekt_statusz.lang_0000040e as statusz_str,"),
+          QStringLiteral("       (SELECT nev FROM partner WHERE partner.kod = projektek.partner_kod) as partner_str,"),
+          QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = projektek.kiadta) as kiadta_str,"),
+          QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = projektek.ellenorzi) as ellenorzi_str,"),
+          QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = projektek.vegzi) as vegzi_str"),
+          QStringLiteral("   from projektek, projekt_besorolas, projekt_utemezes, projekt_statusz"),
+          QStringLiteral("   where projektek.besorolas = projekt_besorolas.kod"),
+          QStringLiteral("    and projektek.utemezes = projekt_utemezes.kod"),
+          QStringLiteral("    and projektek.statusz = projekt_statusz.kod"),
+          QStringLiteral("    and projektek.kod = :kod")};
+}
+
+QStringList tervezesQueryLines() {
+  QStringList lines{QStringLiteral("select *"), QStringLiteral("  from projektek_konyveles"),
+                    QStringLiteral("  where projekt = :projekt"), QStringLiteral("    and tipus = 1")};
+  while (lines.size() < kTervezesSortLine) lines << QString();
+  lines << QStringLiteral("    order by datum");
+  return lines;
+}
+
+QStringList arbevetelQueryLines() {
+  QStringList lines = openNotePart(4);
+  lines << QStringLiteral("  union all");
+  lines += invoicePart();
+  lines << QStringLiteral("  union all");
+  lines += openNotePart(13);
+  while (lines.size() < kArbevetelSortLine) lines << QString();
+  lines << QStringLiteral("  order by 5");
+  return lines;
+}
+
+QStringList szallitoiQueryLines() {
+  QStringList lines{
+      QStringLiteral("select szallitoi_szamlak.bizonylatszam, szallitoi_szamlak.telj_datum, "
+                     "szallitoi_szamlak.fiz_hatarido, szallitoi_szamlak.kelte,"),
+      QStringLiteral("       szallitoi_szamlak.netto_vegosszeg, szallitoi_szamlak.brutto_vegosszeg, "
+                     "szallitoi_szamlak.netto_vegosszeg_huf, szallitoi_szamlak.brutto_vegosszeg_huf,"),
+      QStringLiteral("       szallitoi_szamlak.megjegyzes, szallitoi_szamlak.fizetendo_huf, szallitoi_szamlak.fizetendo, "
+                     "szallitoi_szamlak.partner_nev,"),
+      QStringLiteral("       szallitoi_szamlak.partner_orszag, szallitoi_szamlak.partner_iszam, "
+                     "szallitoi_szamlak.partner_telepules, szallitoi_szamlak.partner_cim,"),
+      QStringLiteral("       szallitoi_szamlak.kod,"),
+      // Converted like the customers' payments, with the same guard against a zero total.
+      QStringLiteral("       round( ( cast(sum(penzeszkoz_iktato.osszeg) as numeric) / "
+                     "NULLIF(Max(szallitoi_szamlak.brutto_vegosszeg), 0) ) * "
+                     "Max(szallitoi_szamlak.brutto_vegosszeg_huf) ) as osszeg"),
+      QStringLiteral("from szallitoi_szamlak"),
+      QStringLiteral("left join penzeszkoz_iktato on szallitoi_szamlak.kod = penzeszkoz_iktato.szallitoi_szamlak_kod"),
+      QStringLiteral("where szallitoi_szamlak.projekt = :projekt"),
+      QStringLiteral("group by 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17")};
+  while (lines.size() < kSzallitoiSortLine) lines << QString();
+  lines << QStringLiteral("  order by 12");
+  return lines;
+}
+
+QStringList korrekcioQueryLines(int tipus) {
+  return {QStringLiteral("select *"), QStringLiteral("  from projektek_konyveles"),
+          QStringLiteral("  where projekt = :projekt"), QStringLiteral("    and tipus = %1").arg(tipus),
+          QStringLiteral("order by datum")};
+}
+
+QString sortClause(const QString& field, bool descending) {
+  return QStringLiteral("  order by ") + field + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
+
+QString bizonylatText(int bizonylatFajta) {
+  switch (bizonylatFajta) {
+    case 4: return QStringLiteral("szállító");
+    case 5: return QStringLiteral("számla");
+    case 13: return QStringLiteral("projekt felhasználás");
+    default: return {};
+  }
+}
+
+void setupProjektFields(Dataset& query) {
+  query.fieldSetup(QStringLiteral("kod")).displayFormat = QStringLiteral("00000000");
+  query.addCalculatedField(QStringLiteral("automata_tervezes_str"), FieldType::String);
+  query.onCalcFields.add([](Dataset& q) {
+    q.field(QStringLiteral("automata_tervezes_str"))
+        .setValue(q.field(QStringLiteral("automata_tervezes")).asInteger() == 1 ? QStringLiteral("Automata")
+                                                                                : QStringLiteral("Manuális"));
+  });
+}
+
+void setupTervezesFields(Dataset& query) {
+  label(query, QStringLiteral("datum"), QStringLiteral("Dátum"));
+  label(query, QStringLiteral("datum_pugyi"), QStringLiteral("Pü.dátum"));
+  label(query, QStringLiteral("novekedes"), QStringLiteral("Összeg"), kAmountFormat);
+  label(query, QStringLiteral("afa"), QStringLiteral("Áfa összeg"), kAmountFormat);
+  label(query, QStringLiteral("leiras"), QStringLiteral("Leírás"));
+  query.addCalculatedField(QStringLiteral("partner_str"), FieldType::String, QStringLiteral("Partner"));
+  query.fieldSetup(QStringLiteral("partner_str")).displayWidth = 60;
+  query.onCalcFields.add([](Dataset& q) {
+    const int partner = q.field(QStringLiteral("partner_kod")).asInteger();
+    q.field(QStringLiteral("partner_str"))
+        .setValue(TDM::instance().GetSQLResult(QStringLiteral("SELECT nev FROM partner WHERE kod = ") +
+                                               QString::number(partner)));
+  });
+}
+
+void setupArbevetelFields(Dataset& query) {
+  label(query, QStringLiteral("datum"), QStringLiteral("Dátum"));
+  label(query, QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám"));
+  label(query, QStringLiteral("kelte"), QStringLiteral("Kelte"));
+  label(query, QStringLiteral("telj_datum"), QStringLiteral("Telj.dátuma"));
+  label(query, QStringLiteral("fiz_hatarido"), QStringLiteral("Fiz.határidő"));
+  label(query, QStringLiteral("osszeg"), QStringLiteral("Fizetve"), kAmountFormat);
+  label(query, QStringLiteral("netto_nyilv_huf"), QStringLiteral("Nyilv.ár"), kAmountFormat);
+  label(query, QStringLiteral("partner_nev"), QStringLiteral("Vevő"));
+  query.addCalculatedField(QStringLiteral("bizonylat_str"), FieldType::String, QStringLiteral("Bizonylat"));
+  query.addCalculatedField(QStringLiteral("netto_osszeg_huf_rounded"), FieldType::LargeInt,
+                           QStringLiteral("Nettó árbevétel"), kAmountFormat);
+  query.addCalculatedField(QStringLiteral("brutto_osszeg_huf_rounded"), FieldType::LargeInt,
+                           QStringLiteral("Bruttó árbevétel"), kAmountFormat);
+  query.addCalculatedField(QStringLiteral("Haszon"), FieldType::Float, QStringLiteral("Haszon"), kAmountFormat);
+  query.onCalcFields.add([](Dataset& q) {
+    q.field(QStringLiteral("bizonylat_str"))
+        .setValue(bizonylatText(q.field(QStringLiteral("bizonylat_fajta")).asInteger()));
+    const auto rounded = [](double value) { return static_cast<qlonglong>(std::llround(value)); };
+    const qlonglong netto = rounded(q.field(QStringLiteral("netto_osszeg_huf")).asFloat());
+    q.field(QStringLiteral("netto_osszeg_huf_rounded")).setValue(netto);
+    q.field(QStringLiteral("brutto_osszeg_huf_rounded"))
+        .setValue(rounded(q.field(QStringLiteral("brutto_osszeg_huf")).asFloat()));
+    q.field(QStringLiteral("Haszon")).setValue(double(netto) - q.field(QStringLiteral("netto_nyilv_huf")).asFloat());
+  });
+}
+
+void setupSzallitoiFields(Dataset& query) {
+  label(query, QStringLiteral("kelte"), QStringLiteral("Kelte"));
+  label(query, QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám"));
+  label(query, QStringLiteral("telj_datum"), QStringLiteral("Telj.dátum"));
+  label(query, QStringLiteral("fiz_hatarido"), QStringLiteral("Fiz.határidő"));
+  label(query, QStringLiteral("netto_vegosszeg_huf"), QStringLiteral("Nettó"), kAmountFormat);
+  label(query, QStringLiteral("brutto_vegosszeg_huf"), QStringLiteral("Bruttó"), kAmountFormat);
+  label(query, QStringLiteral("osszeg"), QStringLiteral("Fizetve"), kAmountFormat);
+  label(query, QStringLiteral("partner_nev"), QStringLiteral("Partner"));
+  label(query, QStringLiteral("partner_orszag"), QStringLiteral("Ország"));
+  label(query, QStringLiteral("partner_iszam"), QStringLiteral("Iszám"));
+  label(query, QStringLiteral("partner_telepules"), QStringLiteral("Település"));
+  label(query, QStringLiteral("partner_cim"), QStringLiteral("Utca"));
+}
+
+void setupKorrekcioFields(Dataset& query) {
+  label(query, QStringLiteral("datum"), QStringLiteral("Dátum"));
+  label(query, QStringLiteral("novekedes"), QStringLiteral("Összeg"), kAmountFormat);
+  label(query, QStringLiteral("leiras"), QStringLiteral("Leírás"));
+}
+
+QDate settlementDate(const QDate& datum) { return datum.isValid() ? datum.addDays(10) : QDate(); }
+
+std::optional<double> plannedVat(double novekedes, const QVariant& afa, int forditottAdozas, int projekt) {
+  if (!afa.isNull() && afa.toDouble() != 0) return std::nullopt;
+  if (forditottAdozas == 1 || projekt == 0) return std::nullopt;
+  return novekedes * kVatRate;
+}
+
+}  // namespace zelvik::projekt

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace zelvik {
+class Dataset;
+}
+
+// The queries of the project data sheet and the rules of its planned items, apart from
+// the window so that they are tested without widgets.
+namespace zelvik::projekt {
+
+// projektek_konyveles.tipus
+inline constexpr int kTervezett = 1;
+inline constexpr int kKorrekcioTartozas = 4;
+inline constexpr int kKorrekcioKoveteles = 5;
+
+// The line that holds each sortable query's sort clause.
+inline constexpr int kTervezesSortLine = 30;
+inline constexpr int kArbevetelSortLine = 100;
+inline constexpr int kSzallitoiSortLine = 20;
+
+// The project header with its classification, schedule, status and people (:kod).
+QStringList projektQueryLines();
+// The planned items of a project (:projekt), sorted by date until a title is clicked.
+QStringList tervezesQueryLines();
+// The customer documents of a project (:projekt, :partner_kod): open delivery notes,
+// invoices with what the project's partner paid on them, open project usage notes.
+QStringList arbevetelQueryLines();
+// The supplier invoices of a project (:projekt) with what was paid on them.
+QStringList szallitoiQueryLines();
+// The payables (4) or receivables (5) corrections of a project (:projekt).
+QStringList korrekcioQueryLines(int tipus);
+
+// "  order by " + field + " ASC" or " DESC".
+QString sortClause(const QString& field, bool descending);
+
+// What the customer-document tab calls a document kind.
+QString bizonylatText(int bizonylatFajta);
+
+// Field set-ups and calculated fields of the queries. The planned items look their
+// partner's name up row by row through the data module.
+void setupProjektFields(Dataset& query);
+void setupTervezesFields(Dataset& query);
+void setupArbevetelFields(Dataset& query);
+void setupSzallitoiFields(Dataset& query);
+void setupKorrekcioFields(Dataset& query);
+
+// A planned item's settlement date while it is being entered.
+QDate settlementDate(const QDate& datum);
+
+// The VAT a new planned item takes when its net amount changes: 27 % of it, but only
+// over an empty or zero VAT, and neither in a reverse-charged project nor in the empty
+// project. Nothing when the VAT stays as it is.
+std::optional<double> plannedVat(double novekedes, const QVariant& afa, int forditottAdozas, int projekt);
+
+}  // namespace zelvik::projekt

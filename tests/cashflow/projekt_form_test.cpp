@@ -1,0 +1,860 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/db_grid.h"
+#include "app/dressing.h"
+#include "app/modal.h"
+#include "app/selection.h"
+#include "app/window_registry.h"
+#include "cashflow/figure_panels.h"
+#include "cashflow/menu_form.h"
+#include "cashflow/projekt_form.h"
+#include "cashflow/projekt_queries.h"
+#include "data/clock.h"
+#include "data/current_user.h"
+#include "data/dataset.h"
+#include "data/dataset_model.h"
+#include "data/dialogs.h"
+#include "data/paths.h"
+#include "data/tdm.h"
+#include "data/text_file.h"
+#include "tests/cashflow/calendar_fixture.h"
+#include "tests/support/pg_fixture.h"
+
+using namespace zelvik;
+using zelvik::test::TestDatabase;
+
+namespace {
+
+constexpr int kAlfa = 101;
+constexpr int kBeta = 102;
+constexpr int kKezi = 201;        // planned by hand, partner Alfa
+constexpr int kFordított = 202;   // reverse-charged, partner Béta
+constexpr int kAutomata = 203;    // planned from its documents
+constexpr int kNincsIlyen = 299;  // no such project
+
+// Three projects and project 201's documents, each chosen to show one rule:
+//  301 a delivery note of 10 pieces, 4 invoiced: 6 pieces at 1 000 (cost 600)
+//  302 an invoice of 1 000 EUR (390 000 HUF gross), 500 EUR paid by Alfa, 100 by Béta
+//  303/304 a cancelled invoice and the one cancelling it
+//  305 an invoice without payments
+//  306 a usage note of 2 pieces, none invoiced
+//  307 a delivery note invoiced in full
+//  401 a supplier invoice paid in two parts, 402 an unpaid one
+void loadSheetFixture(TestDatabase& db) {
+  db.exec(QStringLiteral(
+      "INSERT INTO partner (kod, nev) VALUES (101, 'Alfa Kft.'), (102, 'Béta Bt.'), (103, 'Gamma Zrt.');"
+      "INSERT INTO projekt_besorolas (kod, lang_0000040e, automata_tervezes) VALUES (1, 'Kivitelezés', 0),"
+      "  (2, 'Karbantartás', 1);"
+      "INSERT INTO projekt_utemezes (kod, lang_0000040e) VALUES (1, 'Egyszeri');"
+      "INSERT INTO projekt_statusz (kod, lang_0000040e) VALUES (1, 'Folyamatban');"
+      "INSERT INTO projektek (kod, partner_kod, helyszin, leiras, besorolas, statusz, utemezes, forditott_adozas)"
+      "  VALUES (201, 101, 'Debrecen, Piac utca 45.', 'Irodaház felújítás', 1, 1, 1, 0),"
+      "         (202, 102, 'Sopron, Ipar körút 2.', 'Csarnokbővítés', 1, 1, 1, 1),"
+      "         (203, 103, 'Győr, Kandó utca 10.', 'Karbantartás', 2, 1, 1, 0);"
+      "INSERT INTO afa_kulcs (kod, afakulcs) VALUES (1, 27);"
+      "INSERT INTO tetel (kod, afa_kulcs) VALUES (1, 1);"
+      "INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, projekt, partner_kod, bizonylatszam, kelte, datum,"
+      "    brutto_arbevetel_vegosszeg, brutto_arbevetel_vegosszeg_huf, netto_arbevetel_vegosszeg_huf,"
+      "    sztornozott_bizonylat_kod, sztornozo_bizonylat_kod) VALUES"
+      "  (301, 4, 201, 101, 'SZL-1', '2025-03-01', '2025-03-01', 0, 0, 0, 0, 0),"
+      "  (302, 5, 201, 101, 'SZLA-2', '2025-03-05', '2025-03-05', 1000, 390000, 307087, 0, 0),"
+      "  (303, 5, 201, 101, 'SZLA-3', '2025-03-06', '2025-03-06', 50000, 50000, 39370, 304, 0),"
+      "  (304, 5, 201, 101, 'SZLA-4', '2025-03-07', '2025-03-07', -50000, -50000, -39370, 0, 303),"
+      "  (305, 5, 201, 101, 'SZLA-5', '2025-03-08', '2025-03-08', 127000, 127000, 100000, 0, 0),"
+      "  (306, 13, 201, 101, 'PF-6', '2025-03-09', '2025-03-09', 0, 0, 0, 0, 0),"
+      "  (307, 4, 201, 101, 'SZL-7', '2025-03-02', '2025-03-02', 0, 0, 0, 0, 0);"
+      "INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, netto_egysegar_huf,"
+      "    brutto_egysegar_huf, forras_raktar_atlagar) VALUES"
+      "  (301, 1, 10, 4, 1000, 1270, 600), (302, 1, 1, 0, 307087, 390000, 400000),"
+      "  (303, 1, 1, 0, 39370, 50000, 100), (304, 1, -1, 0, 39370, 50000, 100),"
+      "  (305, 1, 1, 0, 100000, 127000, 50000), (306, 1, 2, 0, 500, 635, 300), (307, 1, 5, 5, 100, 127, 50);"
+      "INSERT INTO bizonylatszoveg_fej (fej_kod, partner_nev)"
+      "  SELECT kod, 'Alfa Kft.' FROM raktar_mozgas_fej WHERE kod BETWEEN 301 AND 307;"
+      "INSERT INTO szallitoi_szamlak (kod, projekt, partner_kod, bizonylatszam, kelte, brutto_vegosszeg,"
+      "    brutto_vegosszeg_huf, netto_vegosszeg_huf, partner_nev) VALUES"
+      "  (401, 201, 103, 'GZ-401', '2025-03-10', 100000, 100000, 78740, 'Gamma Zrt.'),"
+      "  (402, 201, 103, 'GZ-402', '2025-02-10', 20000, 20000, 15748, 'Gamma Zrt.');"
+      "INSERT INTO penzeszkoz_iktato (raktar_mozgas_fej_kod, szallitoi_szamlak_kod, partner_kod, datum, osszeg)"
+      "  VALUES (302, 0, 101, '2025-03-20', 500), (302, 0, 102, '2025-03-21', 100),"
+      "         (0, 401, 103, '2025-03-22', 30000), (0, 401, 103, '2025-03-25', 20000);"
+      "INSERT INTO projektek_konyveles (projekt, partner_kod, tipus, datum, datum_pugyi, novekedes, afa, leiras)"
+      "  VALUES (201, 101, 1, '2025-04-01', '2025-04-11', 100000, 27000, 'Első ütem'),"
+      "         (201, 103, 1, '2025-02-01', '2025-02-11', -40000, -10800, 'Anyag'),"
+      "         (203, 103, 1, '2025-04-01', '2025-04-11', 5000, 1350, 'kézi tétel'),"
+      "         (0, 0, 1, '2025-04-15', '2025-04-25', 20000, 5400, 'Projekten kívül');"
+      "INSERT INTO projektek_konyveles (projekt, partner_kod, tipus, datum, novekedes, leiras)"
+      "  VALUES (201, 101, 4, '2025-03-30', 7700.5, 'Tartozás'), (201, 101, 5, '2025-03-31', -5000, 'Követelés');"));
+}
+
+// Stands in for the partner master: answers a pick and remembers how it was asked.
+class PartnerPicker : public QDialog, public SelectionWindow {
+ public:
+  PartnerPicker() {
+    setObjectName(QStringLiteral("PartnerForm"));
+    WindowRegistry::instance().add(this);
+  }
+  ~PartnerPicker() override { WindowRegistry::instance().remove(this); }
+  SelectionResult select(const SelectionRequest& request) override {
+    requests.push_back(request);
+    return answer;
+  }
+  SelectionResult answer;
+  std::vector<SelectionRequest> requests;
+};
+
+// A later window, shown modally with the values it was given.
+class LaterWindow : public QDialog {
+  Q_OBJECT
+  Q_PROPERTY(int kod MEMBER kod)
+  Q_PROPERTY(int partner_kod MEMBER partner_kod)
+  Q_PROPERTY(int projekt_kod MEMBER projekt_kod)
+
+ public:
+  explicit LaterWindow(const QString& name) {
+    setObjectName(name);
+    WindowRegistry::instance().add(this);
+  }
+  ~LaterWindow() override { WindowRegistry::instance().remove(this); }
+  int kod = -1;
+  int partner_kod = -1;
+  int projekt_kod = -1;
+};
+
+// Types into an edit as a user does, key by key (accented letters too), and leaves it
+// with Enter.
+void typeInto(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &press);
+    QApplication::sendEvent(edit, &release);
+  }
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+struct ProjektFormTest : ::testing::Test {
+  ProjektFormTest() {
+    Clock::setFixed(QDateTime(QDate(2025, 5, 10), QTime(9, 0)));
+    CurrentUser().UserId = QStringLiteral("admin2");
+    dm.setConnectionParams(db.params());
+    dm.ZConnection().connectToServer();
+    loadSheetFixture(db);
+    WindowRegistry::instance().add(&form);
+  }
+  ~ProjektFormTest() override {
+    form.hide();
+    WindowRegistry::instance().remove(&form);
+    Clock::setFixed({});
+  }
+
+  void open(int kod) {
+    form.setKod(kod);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  Dataset& terv() { return *form.TervezesZQuery; }
+  QLineEdit* edit(const EditTab& tab, const QString& field) { return tab.edits.value(field); }
+  void type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    typeInto(edit, text);
+  }
+  void click(QAction* action) { action->trigger(); }
+  void clickTitle(DBGrid* grid, const QString& field) {
+    for (QWidget* page = grid; page; page = page->parentWidget())
+      if (form.PageControl1->indexOf(page) >= 0) form.PageControl1->setCurrentWidget(page);
+    QHeaderView* header = grid->horizontalHeader();
+    const int logical = grid->datasetModel()->columnOf(field);
+    const QPoint at(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  }
+  QString cell(DBGrid* grid, int row, const QString& field) {
+    const auto* model = grid->datasetModel();
+    return model->data(model->index(row, model->columnOf(field))).toString();
+  }
+  QStringList column(DBGrid* grid, const QString& field) {
+    QStringList texts;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) texts << cell(grid, r, field);
+    return texts;
+  }
+  QString sql(const QString& text) { return db.scalar(text); }
+
+  ScriptedDialogs dialogs;
+  ScriptedModal modal;
+  TestDatabase db;
+  TDM dm;
+  ProjektForm form;
+};
+
+// ---- rules without a server --------------------------------------------------------
+
+TEST(ProjektRules, SettlementDateIsTenDaysLater) {
+  EXPECT_EQ(projekt::settlementDate(QDate(2025, 5, 10)), QDate(2025, 5, 20));
+  EXPECT_EQ(projekt::settlementDate(QDate(2025, 12, 28)), QDate(2026, 1, 7));
+  EXPECT_FALSE(projekt::settlementDate(QDate()).isValid());
+}
+
+struct VatCase {
+  double novekedes;
+  QVariant afa;
+  int forditott;
+  int projekt;
+  std::optional<double> expected;
+};
+
+TEST(ProjektRules, PlannedVatOnlyOverAnEmptyOrZeroVatOfANormalProject) {
+  const std::vector<VatCase> cases{
+      {100000, QVariant(), 0, 201, 27000.0},     {100000, QVariant(0.0), 0, 201, 27000.0},
+      {-50000, QVariant(0.0), 0, 201, -13500.0}, {200000, QVariant(27000.0), 0, 201, std::nullopt},
+      {100000, QVariant(0.0), 1, 202, std::nullopt}, {100000, QVariant(0.0), 0, 0, std::nullopt},
+      {333.33, QVariant(0.0), 0, 201, 333.33 * 0.27}};
+  for (const VatCase& c : cases)
+    EXPECT_EQ(projekt::plannedVat(c.novekedes, c.afa, c.forditott, c.projekt), c.expected)
+        << c.novekedes << " over " << c.afa.toString().toStdString() << " in " << c.projekt;
+}
+
+TEST(ProjektRules, SortClausesStandAtTheirLinesAndDocumentKindsHaveTheirTexts) {
+  const QStringList terv = projekt::tervezesQueryLines();
+  ASSERT_EQ(terv.size(), 31);
+  EXPECT_EQ(terv[30], QStringLiteral("    order by datum"));
+  const QStringList vevo = projekt::arbevetelQueryLines();
+  ASSERT_EQ(vevo.size(), 101);
+  EXPECT_EQ(vevo[100], QStringLiteral("  order by 5"));
+  for (int line = 75; line < 100; ++line) EXPECT_TRUE(vevo[line].isEmpty()) << line;
+  const QStringList szall = projekt::szallitoiQueryLines();
+  ASSERT_EQ(szall.size(), 21);
+  EXPECT_EQ(szall[20], QStringLiteral("  order by 12"));
+  for (int line = 11; line < 20; ++line) EXPECT_TRUE(szall[line].isEmpty()) << line;
+  EXPECT_EQ(projekt::sortClause(QStringLiteral("kelte"), true), QStringLiteral("  order by kelte DESC"));
+  EXPECT_EQ(projekt::sortClause(QStringLiteral("datum"), false), QStringLiteral("  order by datum ASC"));
+  EXPECT_EQ(projekt::bizonylatText(4), QStringLiteral("szállító"));
+  EXPECT_EQ(projekt::bizonylatText(5), QStringLiteral("számla"));
+  EXPECT_EQ(projekt::bizonylatText(13), QStringLiteral("projekt felhasználás"));
+  EXPECT_EQ(projekt::bizonylatText(16), QString());
+}
+
+// ---- the sheet -----------------------------------------------------------------------
+
+TEST_F(ProjektFormTest, HeaderFiguresTabsAndToolBarsOfAProjectPlannedByHand) {
+  open(kKezi);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Projekt"));
+  EXPECT_EQ(form.DBEdit_partner_str->text(), QStringLiteral("Alfa Kft."));
+  EXPECT_EQ(form.DBEdit_helyszin->text(), QStringLiteral("Debrecen, Piac utca 45."));
+  EXPECT_EQ(form.DBEdit_leiras->text(), QStringLiteral("Irodaház felújítás"));
+  EXPECT_EQ(form.DBEdit_kod->text(), QStringLiteral("00000201"));
+  EXPECT_EQ(form.DBEdit_automata_tervezes_str->text(), QStringLiteral("Manuális"));
+  for (QLineEdit* header : {form.DBEdit_partner_str, form.DBEdit_kod}) EXPECT_TRUE(header->isReadOnly());
+
+  const FigurePanels& f = *form.Figures;
+  EXPECT_EQ(f.Label_terv_bevetel->text(), QStringLiteral("100 000"));
+  EXPECT_EQ(f.Label_terv_kiadas->text(), QStringLiteral("40 000"));
+  EXPECT_EQ(f.Label_terv_egyenleg->text(), QStringLiteral("60 000"));
+  // Invoices 302 and 305; in parentheses the open note (6 000) and the usage note (1 000).
+  EXPECT_EQ(f.Label_teny_bevetel->text(), QStringLiteral("407 087 (7 000)"));
+  EXPECT_EQ(f.Label_kov_bizonylatolt->text(), QStringLiteral("517 000"));
+  EXPECT_EQ(f.Label_kov_korrekcio->text(), QStringLiteral("-5 000"));
+  EXPECT_EQ(f.Label_kot_korrekcio->text(), QStringLiteral("7700,5")) << "corrections are not rounded";
+  EXPECT_EQ(f.Label_kot_kiegyenlites->text(), QStringLiteral("50 000"));
+
+  QStringList tabs;
+  for (int i = 0; i < form.PageControl1->count(); ++i) tabs << form.PageControl1->tabText(i);
+  EXPECT_EQ(tabs, (QStringList{"TERVEZÉS", "VEVŐI BIZONYLATOK", "SZÁLLÍTÓI SZÁMLÁK", "Kötelezettség korrekció",
+                               "Követelés korrekció"}));
+  EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+  EXPECT_EQ(form.PageControl1->tabToolTip(1), QStringLiteral("Árbevétel + Pénzügyi bevétel + Eredmény"));
+  EXPECT_EQ(form.PageControl1->tabToolTip(2), QStringLiteral("Költség + Kiadás"));
+  EXPECT_EQ(form.SpeedButton_partner->toolTip(), QStringLiteral("Partner törzs"));
+  EXPECT_FALSE(form.Fobizonylat_megjelenites->isEnabled());
+  EXPECT_FALSE(form.Raktarmozgas_megjelenites->isEnabled());
+  EXPECT_EQ(form.Segitseg->shortcut(), QKeySequence(Qt::Key_F1));
+
+  QStringList titles;
+  for (int p = 0; p < form.Tervezes.grid->columnCount(); ++p) titles << form.Tervezes.grid->titleAt(p);
+  EXPECT_EQ(titles, (QStringList{"Dátum", "Pü.dátum", "Összeg", "Áfa összeg", "Partner", "Leírás"}));
+  EXPECT_EQ(column(form.Tervezes.grid, QStringLiteral("novekedes")),
+            (QStringList{"-40 000,00", "100 000,00"}));
+  EXPECT_EQ(column(form.Tervezes.grid, QStringLiteral("partner_str")), (QStringList{"Gamma Zrt.", "Alfa Kft."}));
+  const auto texts = [](const QList<QAction*>& actions) {
+    QStringList list;
+    for (const QAction* action : actions) list << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return list;
+  };
+  EXPECT_EQ(texts(form.Tervezes.grid->popupMenu()->actions()),
+            (QStringList{"Újtétel felvitele", "Visszavonás", "Tétel törlés", "-", "Táblázat oszlopainak karbantartása",
+                         "Táblázat oszlopbeállításainak mentése"}));
+  for (DBGrid* grid : {form.DBGrid_arbevetel, form.DBGrid_szallitoi, form.KorrekcioTartozas.grid,
+                       form.KorrekcioKoveteles.grid}) {
+    const QStringList menu = texts(grid->popupMenu()->actions());
+    EXPECT_EQ(menu.mid(menu.size() - 2), (QStringList{"Táblázat oszlopainak karbantartása",
+                                                      "Táblázat oszlopbeállításainak mentése"}))
+        << grid->objectName().toStdString();
+  }
+  for (const char* name : {"OszlopMentes_tervezes", "OszlopMentes_Arbevetel", "OszlopMentes_szallitoi",
+                           "OszlopMentes_korrekcio_tartozas", "OszlopKarbantartas_korrekcio_koveteles",
+                           "Ujtetel_korrekcio_tartozas", "Rogzites_korrekcio_koveteles"})
+    EXPECT_NE(form.findChild<QAction*>(QLatin1String(name)), nullptr) << name;
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ProjektFormTest, ANewPlannedItemTakesItsDefaultsDatesAndVatWhileBeingEntered) {
+  open(kKezi);
+  click(form.Tervezes.Ujtetel);
+  ASSERT_EQ(terv().state(), Dataset::State::Insert);
+  EXPECT_EQ(terv().field(QStringLiteral("datum")).asDate(), QDate(2025, 5, 10));
+  EXPECT_EQ(terv().field(QStringLiteral("datum_pugyi")).asDate(), QDate(2025, 5, 20));
+  EXPECT_EQ(terv().field(QStringLiteral("projekt")).asInteger(), kKezi);
+  EXPECT_EQ(terv().field(QStringLiteral("partner_kod")).asInteger(), kAlfa);
+  EXPECT_EQ(terv().field(QStringLiteral("tipus")).asInteger(), 1);
+  EXPECT_EQ(terv().field(QStringLiteral("novekedes")).asFloat(), 0.0);
+  EXPECT_FALSE(terv().field(QStringLiteral("afa")).isNull()) << "a new item starts with VAT 0, not empty";
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("partner_str"))->text(), QStringLiteral("Alfa Kft."));
+  EXPECT_TRUE(edit(form.Tervezes, QStringLiteral("datum"))->hasFocus());
+
+  type(edit(form.Tervezes, QStringLiteral("datum")), QStringLiteral("2025.06.01."));
+  EXPECT_EQ(terv().field(QStringLiteral("datum_pugyi")).asDate(), QDate(2025, 6, 11));
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("datum_pugyi"))->text(), QStringLiteral("2025.06.11."));
+  type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("100000"));
+  EXPECT_EQ(terv().field(QStringLiteral("afa")).asFloat(), 27000.0);
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("afa"))->text(), QStringLiteral("27000"));
+  type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("200000"));
+  EXPECT_EQ(terv().field(QStringLiteral("afa")).asFloat(), 27000.0) << "a VAT that is not 0 stays";
+  type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("Második ütem"));
+
+  QTest::mouseClick(form.Tervezes.rogzitesButton, Qt::LeftButton);
+  EXPECT_EQ(terv().state(), Dataset::State::Browse);
+  EXPECT_TRUE(form.Tervezes.grid->hasFocus());
+  EXPECT_EQ(sql(QStringLiteral("SELECT datum || ' ' || datum_pugyi || ' ' || novekedes::float8 || ' ' || afa::float8"
+                               " || ' ' || partner_kod || ' ' || leiras || ' ' || c_userid || ' ' || (c_date IS NOT NULL)"
+                               " FROM projektek_konyveles WHERE leiras = 'Második ütem'")),
+            QStringLiteral("2025-06-01 2025-06-11 200000 27000 101 Második ütem admin2 true"));
+
+  // The rules are for new items only: changing a stored item keeps its dates and VAT.
+  type(edit(form.Tervezes, QStringLiteral("datum")), QStringLiteral("2025.07.01."));
+  ASSERT_EQ(terv().state(), Dataset::State::Edit);
+  type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("300000"));
+  EXPECT_EQ(terv().field(QStringLiteral("datum_pugyi")).asDate(), QDate(2025, 6, 11));
+  EXPECT_EQ(terv().field(QStringLiteral("afa")).asFloat(), 27000.0);
+  click(form.Tervezes.Rogzites);
+  EXPECT_EQ(sql(QStringLiteral("SELECT datum || ' ' || datum_pugyi || ' ' || novekedes::float8 || ' ' || m_userid"
+                               " FROM projektek_konyveles WHERE leiras = 'Második ütem'")),
+            QStringLiteral("2025-07-01 2025-06-11 300000 admin2"));
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+struct VatOfProject {
+  int projekt;
+  const char* typed;
+  double novekedes;
+  double afa;
+};
+
+// Whatever the project, the stored item carries a VAT the calendar can add, so its
+// gross amount novekedes + afa is never empty.
+TEST_F(ProjektFormTest, TheVatOfANewItemFollowsItsProject) {
+  const std::vector<VatOfProject> cases{{kKezi, "-50 000", -50000, -13500},
+                                        {kFordított, "100000", 100000, 0},
+                                        {0, "100 000", 100000, 0}};
+  for (const VatOfProject& c : cases) {
+    open(c.projekt);
+    click(form.Tervezes.Ujtetel);
+    type(edit(form.Tervezes, QStringLiteral("novekedes")), QString::fromUtf8(c.typed));
+    type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("eset %1").arg(c.projekt));
+    click(form.Tervezes.Rogzites);
+    form.hide();
+    EXPECT_EQ(sql(QStringLiteral("SELECT novekedes::float8 || ' ' || afa::float8 || ' ' || (novekedes + afa)::float8"
+                                 " FROM projektek_konyveles WHERE leiras = 'eset %1'")
+                      .arg(c.projekt)),
+              QStringLiteral("%1 %2 %3").arg(c.novekedes).arg(c.afa).arg(c.novekedes + c.afa))
+        << "project " << c.projekt;
+  }
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+struct TypedAmount {
+  const char* text;
+  std::optional<double> stored;  // nothing: refused
+};
+
+TEST_F(ProjektFormTest, ANetAmountIsReadAsTheNumberMeantOrRefusedNeverStoredAsAnother) {
+  const std::vector<TypedAmount> cases{{"100 000", 100000.0},   {"1 234,5", 1234.5}, {"-2 500,75", -2500.75},
+                                       {"1.234,5", std::nullopt}, {"12 34", std::nullopt},
+                                       {"100 000 Ft", std::nullopt}, {"1,234.5", std::nullopt}};
+  open(kKezi);
+  for (const TypedAmount& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    dialogs.clear();
+    click(form.Tervezes.Ujtetel);
+    type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("összeg ") + text);
+    type(edit(form.Tervezes, QStringLiteral("novekedes")), text);
+    click(form.Tervezes.Rogzites);
+    const QString stored = sql(QStringLiteral("SELECT novekedes::float8 FROM projektek_konyveles WHERE leiras = '%1'")
+                                   .arg(QStringLiteral("összeg ") + text));
+    if (c.stored) {
+      EXPECT_EQ(stored, QString::number(*c.stored)) << c.text;
+      EXPECT_TRUE(dialogs.calls().empty()) << c.text;
+    } else {
+      EXPECT_EQ(stored, QString()) << c.text << ": nothing stored";
+      // Told when leaving the edit and again when saving.
+      ASSERT_EQ(dialogs.calls().size(), 2u) << c.text;
+      for (const auto& call : dialogs.calls())
+        EXPECT_TRUE(call.text.contains(QStringLiteral("'") + text + QStringLiteral("' nem érvényes összeg"))) << c.text;
+      EXPECT_EQ(terv().state(), Dataset::State::Insert) << "the item waits for a correction";
+      EXPECT_EQ(edit(form.Tervezes, QStringLiteral("novekedes"))->text(), text) << "the typing stays to be corrected";
+      click(form.Tervezes.Visszavonas);
+      EXPECT_EQ(terv().state(), Dataset::State::Browse);
+    }
+  }
+}
+
+TEST_F(ProjektFormTest, ClosingWithAnUnsavedItemDiscardsItAndUndoAndDeleteWorkAtOnce) {
+  open(kKezi);
+  click(form.Tervezes.Ujtetel);
+  type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("55555"));
+  click(form.Kilepes);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE novekedes = 55555")), QStringLiteral("0"));
+
+  open(kKezi);
+  EXPECT_EQ(terv().recordCount(), 2);
+  // An edit of a stored item is discarded the same way.
+  type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("1"));
+  ASSERT_EQ(terv().state(), Dataset::State::Edit);
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE novekedes = 1")), QStringLiteral("0"));
+
+  open(kKezi);
+  click(form.Tervezes.Visszavonas);  // nothing to undo in browse
+  click(form.Tervezes.Rogzites);     // nothing to save in browse
+  EXPECT_EQ(terv().state(), Dataset::State::Browse);
+  terv().first();
+  click(form.Tervezes.Torles);
+  EXPECT_EQ(terv().recordCount(), 1);
+  EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE projekt = 201 AND tipus = 1")),
+            QStringLiteral("1"));
+  EXPECT_TRUE(dialogs.calls().empty()) << "deleted without a question";
+}
+
+TEST_F(ProjektFormTest, AnAutomaticallyPlannedProjectAllowsNoPlanningByHand) {
+  open(kAutomata);
+  EXPECT_EQ(form.DBEdit_automata_tervezes_str->text(), QStringLiteral("Automata"));
+  EXPECT_EQ(form.Tervezes.grid->model()->rowCount(), 0) << "its planned item in the table is not shown";
+  EXPECT_FALSE(form.Tervezes.panel->isEnabled());
+  EXPECT_FALSE(form.Tervezes.grid->isEnabled());
+  EXPECT_FALSE(form.SpeedButton_partner->isEnabled());
+  for (QAction* action : {form.Tervezes.Ujtetel, form.Tervezes.Torles, form.Tervezes.Visszavonas,
+                          form.Tervezes.Rogzites})
+    EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+  EXPECT_FALSE(form.Tervezes.rogzitesButton->isEnabled());
+  form.Frissites->trigger();
+  EXPECT_EQ(form.Tervezes.grid->model()->rowCount(), 0) << "a refresh does not bring the rows back";
+
+  form.hide();
+  open(kKezi);
+  EXPECT_TRUE(form.Tervezes.panel->isEnabled());
+  EXPECT_TRUE(form.Tervezes.Ujtetel->isEnabled());
+  EXPECT_EQ(form.Tervezes.grid->model()->rowCount(), 2);
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ProjektFormTest, PickingAPartnerForAShownItemPutsItIntoEditAndACancelledPickChangesNothing) {
+  PartnerPicker picker;
+  open(kKezi);
+  terv().first();  // the item of Gamma Zrt.
+  picker.answer = {false, 0, QString()};
+  QTest::mouseClick(form.SpeedButton_partner, Qt::LeftButton);
+  ASSERT_EQ(picker.requests.size(), 1u);
+  EXPECT_EQ(picker.requests[0].kezdo_kod, kAlfa) << "positioned on the project's partner";
+  EXPECT_EQ(picker.requests[0].presets, (QVariantMap{{QStringLiteral("hasznalatban"), 0}}));
+  EXPECT_EQ(terv().state(), Dataset::State::Browse);
+
+  picker.answer = {true, kBeta, QStringLiteral("Béta Bt.")};
+  QTest::mouseClick(form.SpeedButton_partner, Qt::LeftButton);
+  EXPECT_EQ(terv().state(), Dataset::State::Edit);
+  EXPECT_EQ(terv().field(QStringLiteral("partner_kod")).asInteger(), kBeta);
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("partner_str"))->text(), QStringLiteral("Béta Bt."));
+  EXPECT_TRUE(edit(form.Tervezes, QStringLiteral("partner_str"))->hasFocus());
+  EXPECT_EQ(sql(QStringLiteral("SELECT partner_kod FROM projektek_konyveles WHERE leiras = 'Anyag'")),
+            QStringLiteral("103"))
+      << "stored only with Rögzítés";
+  click(form.Tervezes.Rogzites);
+  EXPECT_EQ(sql(QStringLiteral("SELECT partner_kod FROM projektek_konyveles WHERE leiras = 'Anyag'")),
+            QStringLiteral("102"));
+  EXPECT_EQ(cell(form.Tervezes.grid, terv().recNo(), QStringLiteral("partner_str")), QStringLiteral("Béta Bt."));
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ProjektFormTest, TitlesSortThePlannedItemsAndDatumTwiceSortsDescending) {
+  db.exec(QStringLiteral("INSERT INTO projektek_konyveles (projekt, partner_kod, tipus, datum, novekedes, afa, leiras)"
+                         " VALUES (201, 101, 1, '2025-03-01', 500000, 135000, 'Közép')"));
+  open(kKezi);
+  DBGrid* grid = form.Tervezes.grid;
+  EXPECT_EQ(column(grid, QStringLiteral("leiras")), (QStringList{"Anyag", "Közép", "Első ütem"}));
+  clickTitle(grid, QStringLiteral("novekedes"));
+  EXPECT_EQ(column(grid, QStringLiteral("leiras")), (QStringList{"Anyag", "Első ütem", "Közép"}));
+  clickTitle(grid, QStringLiteral("datum"));
+  EXPECT_EQ(column(grid, QStringLiteral("leiras")), (QStringList{"Anyag", "Közép", "Első ütem"}));
+  clickTitle(grid, QStringLiteral("datum"));
+  EXPECT_EQ(column(grid, QStringLiteral("leiras")), (QStringList{"Első ütem", "Közép", "Anyag"}));
+  EXPECT_EQ(terv().sql()[projekt::kTervezesSortLine], QStringLiteral("  order by datum DESC"));
+  EXPECT_EQ(grid->datasetModel()->sortField(), QStringLiteral("datum"));
+  EXPECT_EQ(grid->datasetModel()->sortOrder(), Qt::DescendingOrder);
+  clickTitle(grid, QStringLiteral("partner_str"));  // calculated: no sort
+  EXPECT_EQ(terv().sql()[projekt::kTervezesSortLine], QStringLiteral("  order by datum DESC"));
+  EXPECT_EQ(column(grid, QStringLiteral("leiras")), (QStringList{"Első ütem", "Közép", "Anyag"}));
+
+  // Showing again starts over by date, ascending.
+  form.hide();
+  open(kKezi);
+  EXPECT_EQ(column(grid, QStringLiteral("leiras")), (QStringList{"Anyag", "Közép", "Első ütem"}));
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ProjektFormTest, CustomerDocumentsShowWhatIsOpenPaidAndEarned) {
+  open(kKezi);
+  DBGrid* grid = form.DBGrid_arbevetel;
+  QStringList titles;
+  for (int p = 0; p < grid->columnCount(); ++p) titles << grid->titleAt(p);
+  EXPECT_EQ(titles, (QStringList{"Dátum", "Bizonylat", "Bizonylatszám", "Kelte", "Telj.dátuma", "Fiz.határidő",
+                                 "Nettó árbevétel", "Bruttó árbevétel", "Fizetve", "Nyilv.ár", "Haszon", "Vevő"}));
+  // By date: the open note, the EUR invoice, the unpaid invoice, the usage note; the
+  // cancelled pair and the note invoiced in full are missing.
+  EXPECT_EQ(column(grid, QStringLiteral("bizonylatszam")), (QStringList{"SZL-1", "SZLA-2", "SZLA-5", "PF-6"}));
+  EXPECT_EQ(column(grid, QStringLiteral("bizonylat_str")),
+            (QStringList{"szállító", "számla", "számla", "projekt felhasználás"}));
+  EXPECT_EQ(column(grid, QStringLiteral("netto_osszeg_huf_rounded")),
+            (QStringList{"6 000,00", "307 087,00", "100 000,00", "1 000,00"}))
+      << "6 of the note's 10 pieces";
+  EXPECT_EQ(column(grid, QStringLiteral("brutto_osszeg_huf_rounded")),
+            (QStringList{"7 620,00", "390 000,00", "127 000,00", "1 270,00"}));
+  EXPECT_EQ(column(grid, QStringLiteral("osszeg")), (QStringList{"0,00", "195 000,00", "", "0,00"}))
+      << "500 of 1 000 EUR paid by the project's partner; Béta's 100 EUR does not count";
+  EXPECT_EQ(column(grid, QStringLiteral("netto_nyilv_huf")),
+            (QStringList{"3 600,00", "400 000,00", "50 000,00", "600,00"}));
+  EXPECT_EQ(column(grid, QStringLiteral("Haszon")), (QStringList{"2 400,00", "-92 913,00", "50 000,00", "400,00"}));
+  EXPECT_EQ(column(grid, QStringLiteral("partner_nev")), QStringList(4, QStringLiteral("Alfa Kft.")));
+
+  const QString dump = GetProgramTempFolder() + QStringLiteral("projektForm_ArbevetelZQuery.sql");
+  QFile file(dump);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = decode1250(file.readAll()).split(QStringLiteral("\r\n"));
+  ASSERT_GT(lines.size(), 100);
+  EXPECT_EQ(lines[100], QStringLiteral("  order by datum ASC"));
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("select raktar_mozgas_fej.kod")));
+
+  clickTitle(grid, QStringLiteral("kelte"));
+  clickTitle(grid, QStringLiteral("kelte"));
+  EXPECT_EQ(column(grid, QStringLiteral("bizonylatszam")), (QStringList{"PF-6", "SZLA-5", "SZLA-2", "SZL-1"}));
+  file.close();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(decode1250(file.readAll()).split(QStringLiteral("\r\n"))[100], QStringLiteral("  order by kelte DESC"))
+      << "the dump follows every open";
+
+  // Invoicing the rest of the note takes it off the tab.
+  db.exec(QStringLiteral("UPDATE raktar_mozgas SET mennyiseg_szamlazva = 10 WHERE fej_kod = 301"));
+  form.Frissites->trigger();
+  EXPECT_EQ(column(grid, QStringLiteral("bizonylatszam")), (QStringList{"PF-6", "SZLA-5", "SZLA-2"}));
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ProjektFormTest, SupplierInvoicesSumTheirPaymentsAndSortByTitle) {
+  open(kKezi);
+  DBGrid* grid = form.DBGrid_szallitoi;
+  QStringList titles;
+  for (int p = 0; p < grid->columnCount(); ++p) titles << grid->titleAt(p);
+  EXPECT_EQ(titles, (QStringList{"Kelte", "Bizonylatszám", "Telj.dátum", "Fiz.határidő", "Nettó", "Bruttó", "Fizetve",
+                                 "Partner", "Ország", "Iszám", "Település", "Utca"}));
+  EXPECT_EQ(column(grid, QStringLiteral("bizonylatszam")), (QStringList{"GZ-402", "GZ-401"}));
+  EXPECT_EQ(column(grid, QStringLiteral("osszeg")), (QStringList{"", "50 000,00"})) << "two part payments summed";
+  EXPECT_EQ(column(grid, QStringLiteral("brutto_vegosszeg_huf")), (QStringList{"20 000,00", "100 000,00"}));
+  clickTitle(grid, QStringLiteral("kelte"));
+  EXPECT_EQ(column(grid, QStringLiteral("bizonylatszam")), (QStringList{"GZ-401", "GZ-402"}));
+  EXPECT_EQ(form.SzallitoiZQuery->sql()[projekt::kSzallitoiSortLine], QStringLiteral("  order by kelte DESC"));
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ProjektFormTest, CorrectionsAreEnteredWithoutVatAndMoveTheFinancialBalances) {
+  open(kKezi);
+  const std::vector<std::pair<EditTab*, int>> tabs{{&form.KorrekcioTartozas, 4}, {&form.KorrekcioKoveteles, 5}};
+  for (const auto& [tab, tipus] : tabs) {
+    form.PageControl1->setCurrentWidget(tab->page);
+    EXPECT_EQ(tab->grid->model()->rowCount(), 1);
+    click(tab->Ujtetel);
+    Dataset& query = *tab->query;
+    ASSERT_EQ(query.state(), Dataset::State::Insert);
+    EXPECT_EQ(query.field(QStringLiteral("tipus")).asInteger(), tipus);
+    EXPECT_EQ(query.field(QStringLiteral("projekt")).asInteger(), kKezi);
+    EXPECT_EQ(query.field(QStringLiteral("partner_kod")).asInteger(), kAlfa);
+    EXPECT_EQ(query.field(QStringLiteral("datum")).asDate(), QDate(2025, 5, 10));
+    EXPECT_TRUE(tab->edits.value(QStringLiteral("datum"))->hasFocus());
+    type(tab->edits.value(QStringLiteral("novekedes")), QStringLiteral("1 000"));
+    type(tab->edits.value(QStringLiteral("leiras")), QStringLiteral("kézi %1").arg(tipus));
+    QTest::mouseClick(tab->rogzitesButton, Qt::LeftButton);
+    EXPECT_EQ(query.state(), Dataset::State::Browse);
+    EXPECT_EQ(sql(QStringLiteral("SELECT tipus || ' ' || novekedes::float8 || ' ' || (afa IS NULL) || ' '"
+                                 " || (datum_pugyi IS NULL) || ' ' || c_userid FROM projektek_konyveles"
+                                 " WHERE leiras = 'kézi %1'")
+                      .arg(tipus)),
+              QStringLiteral("%1 1000 true true admin2").arg(tipus));
+
+    click(tab->Ujtetel);
+    type(tab->edits.value(QStringLiteral("novekedes")), QStringLiteral("999"));
+    click(tab->Visszavonas);
+    EXPECT_EQ(query.recordCount(), 2) << "the undone row is gone";
+  }
+  form.Frissites->trigger();
+  EXPECT_EQ(form.Figures->Label_kot_korrekcio->text(), QStringLiteral("8700,5"));
+  EXPECT_EQ(form.Figures->Label_kov_korrekcio->text(), QStringLiteral("-4 000"));
+  // Receivables: every payer's payments count here, round(234 000 - 517 000) - 4 000.
+  EXPECT_EQ(form.Figures->Label_kov_egyenleg->text(), QStringLiteral("- 287 000")) << "grouped as GroupThousands does";
+
+  Dataset& tartozas = *form.Korrekcio_tartozasZQuery;
+  tartozas.locate(QStringLiteral("leiras"), QStringLiteral("kézi 4"));
+  click(form.KorrekcioTartozas.Torles);
+  EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE leiras = 'kézi 4'")),
+            QStringLiteral("0"));
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ProjektFormTest, TheEmptyProjectShowsItsItemsWithZeroFiguresAndAnUnknownOneStaysEmpty) {
+  open(0);
+  EXPECT_EQ(form.DBEdit_kod->text(), QStringLiteral("00000000"));
+  EXPECT_EQ(column(form.Tervezes.grid, QStringLiteral("leiras")), (QStringList{"Projekten kívül"}));
+  for (QLabel* label : form.Figures->labels())
+    EXPECT_TRUE(label->text() == QStringLiteral("0") || label->text() == QStringLiteral("0 (0)"))
+        << label->objectName().toStdString() << " " << label->text().toStdString();
+  form.hide();
+
+  open(kNincsIlyen);
+  EXPECT_EQ(form.DBEdit_kod->text(), QString());
+  EXPECT_EQ(form.DBEdit_partner_str->text(), QString());
+  EXPECT_EQ(form.Figures->Label_terv_bevetel->text(), QStringLiteral("0"));
+  EXPECT_EQ(form.Tervezes.grid->model()->rowCount(), 0);
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ProjektFormTest, RefreshKeepsEachListOnItsRowAndLeavesAnEditAlone) {
+  open(kKezi);
+  terv().locate(QStringLiteral("leiras"), QStringLiteral("Első ütem"));
+  const int kod = terv().field(QStringLiteral("kod")).asInteger();
+  form.ArbevetelZQuery->locate(QStringLiteral("bizonylatszam"), QStringLiteral("SZLA-5"));
+  db.exec(QStringLiteral("INSERT INTO projektek_konyveles (projekt, partner_kod, tipus, datum, novekedes, afa)"
+                         " VALUES (201, 101, 1, '2025-01-01', 1, 0), (201, 101, 1, '2025-01-02', 2, 0)"));
+  form.Frissites->trigger();
+  EXPECT_EQ(terv().recordCount(), 4);
+  EXPECT_EQ(terv().field(QStringLiteral("kod")).asInteger(), kod);
+  EXPECT_EQ(form.ArbevetelZQuery->field(QStringLiteral("bizonylatszam")).asString(), QStringLiteral("SZLA-5"));
+
+  type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("félbe"));
+  ASSERT_EQ(terv().state(), Dataset::State::Edit);
+  form.Frissites->trigger();
+  EXPECT_EQ(terv().state(), Dataset::State::Edit) << "a row being edited is not re-read";
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("leiras"))->text(), QStringLiteral("félbe"));
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ProjektFormTest, StoredLayoutsAreAppliedToEveryGridOnShow) {
+  const QList<QPair<QString, QString>> hidden{{"DBGrid_tervezes", "afa"},
+                                              {"DBGrid_arbevetel", "kelte"},
+                                              {"DBGrid_szallitoi", "partner_orszag"},
+                                              {"DBGrid_korrekcio_tartozas", "leiras"},
+                                              {"DBGrid_korrekcio_koveteles", "leiras"}};
+  for (const auto& [grid, field] : hidden)
+    dm.SetGrid(QStringLiteral("admin2"), QStringLiteral("projektForm"), grid + QStringLiteral("0") + field, 1, 50, 0);
+  open(kKezi);
+  for (const auto& [name, field] : hidden) {
+    auto* grid = form.findChild<DBGrid*>(name);
+    ASSERT_NE(grid, nullptr) << name.toStdString();
+    EXPECT_FALSE(grid->isFieldVisible(field)) << name.toStdString();
+  }
+  EXPECT_TRUE(form.Tervezes.grid->isFieldVisible(QStringLiteral("novekedes")));
+}
+
+TEST_F(ProjektFormTest, WindowsOfLaterPartsOpenWithTheProjectWhenTheyExist) {
+  open(kKezi);
+  form.Osszesito_tablazat->trigger();
+  form.KapcsoltFajlok->trigger();
+  form.Vevoi_tetelek->trigger();
+  EXPECT_EQ(modal.shown(), 0) << "none of them exists yet";
+
+  LaterWindow timeline(QStringLiteral("Projekt_idorendForm"));
+  LaterWindow files(QStringLiteral("file_listaForm"));
+  LaterWindow list(QStringLiteral("projekt_vevo_listaForm"));
+  QStringList opened;
+  modal.setHandler([&](QDialog& dialog) {
+    opened << dialog.objectName();
+    return int(QDialog::Rejected);
+  });
+  form.Osszesito_tablazat->trigger();
+  form.KapcsoltFajlok->trigger();
+  form.Vevoi_tetelek->trigger();
+  EXPECT_EQ(opened, (QStringList{"Projekt_idorendForm", "file_listaForm", "projekt_vevo_listaForm"}));
+  EXPECT_EQ(timeline.kod, kKezi);
+  EXPECT_EQ(files.partner_kod, kAlfa);
+  EXPECT_EQ(files.projekt_kod, kKezi);
+  EXPECT_EQ(list.kod, kKezi);
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ProjektFormTest, EnterStepsThroughTheEditPanelAndShowRecordOpensModally) {
+  open(kKezi);
+  QLineEdit* datum = edit(form.Tervezes, QStringLiteral("datum"));
+  datum->setFocus();
+  QTest::keyClick(datum, Qt::Key_Return);
+  EXPECT_FALSE(datum->hasFocus());
+  EXPECT_EQ(terv().state(), Dataset::State::Browse) << "Enter pressed no button";
+  form.hide();
+
+  int shownWith = -1;
+  modal.setHandler([&](QDialog& dialog) {
+    shownWith = static_cast<ProjektForm&>(dialog).DBEdit_kod->text().toInt();
+    return int(QDialog::Rejected);
+  });
+  RecordWindow* sheet = dynamic_cast<RecordWindow*>(WindowRegistry::instance().find(QStringLiteral("projektForm")));
+  ASSERT_NE(sheet, nullptr);
+  sheet->showRecord(kFordított);
+  EXPECT_EQ(shownWith, kFordított);
+  EXPECT_FALSE(form.isVisible());
+}
+
+// ---- the road of one event ---------------------------------------------------------
+
+struct Balance {
+  QDate datum;
+  double egyenleg;
+  double tervnelkul;
+};
+
+std::vector<Balance> balancesAfter(Dataset& calendar, const QDate& day) {
+  std::vector<Balance> balances;
+  const int datum = calendar.fieldIndex(QStringLiteral("datum"));
+  for (int r = 0; r < calendar.recordCount(); ++r)
+    if (calendar.value(r, datum).toDate() > day)
+      balances.push_back({calendar.value(r, datum).toDate(),
+                          calendar.value(r, calendar.fieldIndex(QStringLiteral("egyenleg"))).toDouble(),
+                          calendar.value(r, calendar.fieldIndex(QStringLiteral("egyenleg_tervnelkul"))).toDouble()});
+  return balances;
+}
+
+// A calendar row of a project is double-clicked, a planned item of 100 000 net is added
+// on the sheet and saved; after F12 the calendar shows 127 000 planned on the day and
+// every later running balance 127 000 higher.
+TEST(ProjektFormRoad, APlannedItemAddedOnTheSheetReachesTheCalendar) {
+  const QDate today(2024, 3, 15);
+  Clock::setFixed(QDateTime(today, QTime(10, 0)));
+  InitColorSchemes();
+  ScriptedDialogs dialogs;
+  ScriptedModal modal;
+  TestDatabase db;
+  TDM dm;
+  dm.setConnectionParams(db.params());
+  dm.ZConnection().connectToServer();
+  test::loadMarchFixture(db);
+  MenuForm menu;
+  ProjektForm sheet;
+  WindowRegistry::instance().add(&sheet);
+  menu.show();
+  menu.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+
+  Dataset& calendar = *menu._Flw_naptarZQuery;
+  const std::vector<Balance> before = balancesAfter(calendar, today);
+  ASSERT_GT(before.size(), 10u);
+  int shownFor = -1;
+  modal.setHandler([&](QDialog& dialog) {
+    auto& form = dynamic_cast<ProjektForm&>(dialog);
+    shownFor = form.kod();
+    form.Tervezes.Ujtetel->trigger();
+    typeInto(form.Tervezes.edits.value(QStringLiteral("novekedes")), QStringLiteral("100000"));
+    QTest::mouseClick(form.Tervezes.rogzitesButton, Qt::LeftButton);
+    return int(QDialog::Rejected);
+  });
+
+  int row = -1;
+  for (int r = 0; r < calendar.recordCount() && row < 0; ++r)
+    if (calendar.value(r, calendar.fieldIndex(QStringLiteral("datum"))).toDate() == QDate(2024, 3, 10)) row = r;
+  ASSERT_GE(row, 0);
+  calendar.moveTo(row);
+  const QModelIndex index = menu.DBGridMAIN->model()->index(row, 0);
+  menu.DBGridMAIN->scrollTo(index);
+  const QPoint at = menu.DBGridMAIN->visualRect(index).center();
+  QTest::mouseClick(menu.DBGridMAIN->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(menu.DBGridMAIN->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(modal.shown(), 1);
+  EXPECT_EQ(shownFor, test::kIrodahaz);
+
+  QTest::keyClick(menu.DBGridMAIN, Qt::Key_F12);
+  int planned = -1;
+  for (int r = 0; r < calendar.recordCount(); ++r)
+    if (calendar.value(r, calendar.fieldIndex(QStringLiteral("datum"))).toDate() == today &&
+        calendar.value(r, calendar.fieldIndex(QStringLiteral("projekt"))).toInt() == test::kIrodahaz)
+      planned = r;
+  ASSERT_GE(planned, 0) << "the new item has a row on its date";
+  EXPECT_EQ(calendar.value(planned, calendar.fieldIndex(QStringLiteral("terv_osszeg"))).toDouble(), 127000.0);
+  const std::vector<Balance> after = balancesAfter(calendar, today);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].datum, before[i].datum);
+    EXPECT_EQ(after[i].egyenleg, before[i].egyenleg + 127000) << after[i].datum.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(after[i].tervnelkul, before[i].tervnelkul) << "the balance without plan stays";
+  }
+  EXPECT_TRUE(dialogs.calls().empty());
+  WindowRegistry::instance().remove(&sheet);
+  ClearColorSchemes();
+  Clock::setFixed({});
+}
+
+// Every tab of three demo projects (planned by hand, planned from documents, invoiced
+// in EUR) as pictures in the temporary folder's "sheet-shots".
+TEST(ProjektFormDemo, EveryTabOfTheDemoProjectsFillsAndIsPictured) {
+  InitColorSchemes();
+  ScriptedDialogs dialogs;
+  TestDatabase db(TestDatabase::Template::Demo);
+  TDM dm;
+  dm.setConnectionParams(db.params());
+  dm.ZConnection().connectToServer();
+  ProjektForm form;
+  const QString folder = QDir::tempPath() + QStringLiteral("/sheet-shots");
+  QDir().mkpath(folder);
+  for (int kod : {1, 4, 12}) {
+    form.setKod(kod);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(form.DBEdit_leiras->text().isEmpty());
+    EXPECT_GT(form.ArbevetelZQuery->recordCount(), 0) << kod;
+    for (int tab = 0; tab < form.PageControl1->count(); ++tab) {
+      form.PageControl1->setCurrentIndex(tab);
+      QApplication::processEvents();
+      EXPECT_TRUE(form.grab().save(folder + QStringLiteral("/projekt%1-tab%2.png").arg(kod).arg(tab + 1)));
+    }
+    form.hide();
+  }
+  form.setKod(1);
+  form.show();
+  EXPECT_GT(form.TervezesZQuery->recordCount(), 0);
+  EXPECT_GT(form.SzallitoiZQuery->recordCount(), 0);
+  EXPECT_GT(form.Korrekcio_tartozasZQuery->recordCount(), 0);
+  EXPECT_GT(form.Korrekcio_kovetelesZQuery->recordCount(), 0);
+  form.hide();
+  EXPECT_TRUE(dialogs.calls().empty());
+  ClearColorSchemes();
+}
+
+}  // namespace
+
+#include "projekt_form_test.moc"
