@@ -216,7 +216,7 @@ void FieldBinder::show(Binding& binding) {
   if (binding.kind == Kind::Date)
     text = value.isNull() ? QString() : value.toDate().toString(QStringLiteral("yyyy.MM.dd."));
   else if (binding.kind == Kind::Number)
-    text = value.isNull() ? QString() : format::plainNumber(value.toDouble());
+    text = value.isNull() ? QString() : format::editNumber(value.toDouble());
   else
     text = value.isNull() ? QString() : value.toString();
   if (edit->text() != text) edit->setText(text);

@@ -44,7 +44,7 @@ class FieldBinder : public QObject {
   void bindChoice(QComboBox* box, const QString& field);
   // A remark of several lines; its text reaches the field when the user leaves it.
   void bindMemo(QPlainTextEdit* memo, const QString& field);
-  // Amounts show plainly with a decimal comma and are read by format::parseNumber: a
+  // Amounts show grouped with a decimal comma and are read by format::parseNumber: a
   // text it cannot read is refused with a message, never stored as another number.
   void bindNumber(QLineEdit* edit, const QString& field);
 

@@ -258,6 +258,7 @@ void ProjektForm::FormShow() {
   DressWindow(this);
   PageControl1->setCurrentIndex(0);
   m_sort.clear();
+  m_planningOn = true;
   Session* session = &TDM::instance().ZConnection();
   for (Dataset* query : findChildren<Dataset*>()) query->setSession(session);
   for (Dataset* query : {ProjektekZQuery, Korrekcio_tartozasZQuery, Korrekcio_kovetelesZQuery}) {
@@ -273,10 +274,11 @@ void ProjektForm::FormShow() {
   Tervezes.grid->setFocus();
 }
 
-// A project planned from its documents plans nothing by hand: the tab shows no rows
-// and takes no input.
+// A project planned from its documents plans nothing by hand: the tab shows its
+// columns without rows, no refresh brings them back, and it takes no input.
 void ProjektForm::switchPlanning(bool on) {
-  if (!on) TervezesZQuery->close();
+  m_planningOn = on;
+  if (!on) TervezesZQuery->clearRows();
   for (QWidget* widget : {Tervezes.panel, static_cast<QWidget*>(Tervezes.grid)}) widget->setEnabled(on);
   for (QAction* action : {Tervezes.Ujtetel, Tervezes.Torles, Tervezes.Visszavonas, Tervezes.Rogzites})
     action->setEnabled(on);
@@ -319,7 +321,7 @@ void ProjektForm::RefreshData(const QString& part) {
   }
   const QList<QPair<QString, Dataset*>> parts{{kTerv, TervezesZQuery}, {kVevo, ArbevetelZQuery}, {kSzall, SzallitoiZQuery}};
   for (const auto& [name, query] : parts) {
-    if (!all && part != name) continue;
+    if ((!all && part != name) || (query == TervezesZQuery && !m_planningOn)) continue;
     if (!(query->isOpen() || part == name) || query->isEditing()) continue;
     QVariant kod;
     if (query->isOpen() && !query->isEmpty() && query->hasField(QStringLiteral("kod")))

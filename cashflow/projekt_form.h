@@ -4,6 +4,7 @@
 #include <QHash>
 #include <memory>
 
+#include "app/grid_layout.h"
 #include "app/selection.h"
 
 class QAction;
@@ -133,6 +134,8 @@ class ProjektForm : public QDialog, public RecordWindow {
   EditTab buildKorrekcioTab(Dataset* query, const QString& suffix, int tipus);
   EditTab buildEditTab(Dataset* query, const QString& suffix);
   void wireEditTab(EditTab& tab);
+  GridLayoutActions addListTab(QWidget* tab, QToolBar* toolBar, DBGrid* grid, const QString& part,
+                               const QString& suffix);
   DBGrid* buildGrid(const QString& name, Dataset* query, const QStringList& fields, QWidget* parent);
 
   void FormShow();
@@ -159,6 +162,7 @@ class ProjektForm : public QDialog, public RecordWindow {
   int projectInt(const QString& field) const;
 
   int m_kod = 0;
+  bool m_planningOn = true;
   QHash<QString, Sort> m_sort;  // "terv", "vevo", "szall"
 };
 

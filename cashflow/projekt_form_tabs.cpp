@@ -13,10 +13,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <type_traits>
 
 #include "app/db_grid.h"
 #include "app/field_binder.h"
-#include "app/grid_layout.h"
 #include "app/guard.h"
 #include "app/window_registry.h"
 #include "cashflow/projekt_form.h"
@@ -42,10 +42,20 @@ QLineEdit* panelEdit(QWidget* panel, const QString& name, int width = 0) {
   return edit;
 }
 
-QLabel* panelLabel(QWidget* panel, const QString& text) {
-  auto* label = new QLabel(text, panel);
+void setWidths(DBGrid* grid, const QList<QPair<const char*, int>>& widths) {
+  for (const auto& [field, width] : widths) grid->setFieldWidth(QLatin1String(field), width);
+}
+
+// A caption at the right of its cell, then the edit (or a row of them) in the next.
+template <typename Item>
+void panelRow(QGridLayout* grid, int row, int column, const QString& caption, Item* item, int columnSpan = 1) {
+  auto* label = new QLabel(caption, grid->parentWidget());
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return label;
+  grid->addWidget(label, row, column);
+  if constexpr (std::is_base_of_v<QLayout, Item>)
+    grid->addLayout(item, row, column + 1, 1, columnSpan);
+  else
+    grid->addWidget(item, row, column + 1, 1, columnSpan);
 }
 
 const QString kDatum = QStringLiteral("datum");
@@ -137,36 +147,26 @@ void ProjektForm::buildTervezesTab() {
 
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(8, 6, 8, 6);
-  grid->addWidget(panelLabel(panel, QStringLiteral("Árbevétel dátuma:")), 0, 0);
-  grid->addWidget(tab.edits[kDatum], 0, 1);
-  grid->addWidget(panelLabel(panel, QStringLiteral("Kapcsolt partner:")), 0, 2);
+  panelRow(grid, 0, 0, QStringLiteral("Árbevétel dátuma:"), tab.edits[kDatum]);
   auto* partner = new QHBoxLayout;
   partner->setSpacing(2);
   partner->addWidget(tab.edits[kPartnerStr], 1);
   partner->addWidget(SpeedButton_partner);
-  grid->addLayout(partner, 0, 3);
-  grid->addWidget(panelLabel(panel, QStringLiteral("Nettó összeg:")), 1, 0);
-  grid->addWidget(tab.edits[kNovekedes], 1, 1);
-  grid->addWidget(panelLabel(panel, QStringLiteral("Leírás:")), 1, 2);
-  grid->addWidget(tab.edits[kLeiras], 1, 3);
-  grid->addWidget(panelLabel(panel, QStringLiteral("Pénzügyi teljesítés dátuma:")), 2, 0);
-  grid->addWidget(tab.edits[kDatumPugyi], 2, 1);
-  grid->addWidget(panelLabel(panel, QStringLiteral("ÁFA összege:")), 2, 2);
+  panelRow(grid, 0, 2, QStringLiteral("Kapcsolt partner:"), partner);
+  panelRow(grid, 1, 0, QStringLiteral("Nettó összeg:"), tab.edits[kNovekedes]);
+  panelRow(grid, 1, 2, QStringLiteral("Leírás:"), tab.edits[kLeiras]);
+  panelRow(grid, 2, 0, QStringLiteral("Pénzügyi teljesítés dátuma:"), tab.edits[kDatumPugyi]);
   auto* afa = new QHBoxLayout;
   afa->addWidget(tab.edits[kAfa]);
   afa->addStretch(1);
   afa->addWidget(tab.rogzitesButton);
-  grid->addLayout(afa, 2, 3);
+  panelRow(grid, 2, 2, QStringLiteral("ÁFA összege:"), afa);
   grid->setColumnStretch(3, 1);
 
   tab.grid = buildGrid(QStringLiteral("DBGrid_tervezes"), TervezesZQuery,
                        {kDatum, kDatumPugyi, kNovekedes, kAfa, kPartnerStr, kLeiras}, tab.page);
-  tab.grid->setFieldWidth(kDatum, 90);
-  tab.grid->setFieldWidth(kDatumPugyi, 90);
-  tab.grid->setFieldWidth(kNovekedes, 130);
-  tab.grid->setFieldWidth(kAfa, 120);
-  tab.grid->setFieldWidth(kPartnerStr, 240);
-  tab.grid->setFieldWidth(kLeiras, 320);
+  setWidths(tab.grid, {{"datum", 90}, {"datum_pugyi", 90}, {"novekedes", 130}, {"afa", 120}, {"partner_str", 240},
+                       {"leiras", 320}});
   QMenu* menu = tab.grid->popupMenu();
   menu->addAction(tab.Ujtetel);
   menu->addAction(tab.Visszavonas);
@@ -212,21 +212,16 @@ EditTab ProjektForm::buildKorrekcioTab(Dataset* query, const QString& suffix, in
 
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(8, 6, 8, 6);
-  grid->addWidget(panelLabel(panel, QStringLiteral("Dátum:")), 0, 0);
-  grid->addWidget(tab.edits[kDatum], 0, 1);
-  grid->addWidget(panelLabel(panel, QStringLiteral("Összeg:")), 1, 0);
-  grid->addWidget(tab.edits[kNovekedes], 1, 1);
-  grid->addWidget(panelLabel(panel, QStringLiteral("Leírás:")), 2, 0);
+  panelRow(grid, 0, 0, QStringLiteral("Dátum:"), tab.edits[kDatum]);
+  panelRow(grid, 1, 0, QStringLiteral("Összeg:"), tab.edits[kNovekedes]);
   auto* leiras = new QHBoxLayout;
   leiras->addWidget(tab.edits[kLeiras], 1);
   leiras->addWidget(tab.rogzitesButton);
-  grid->addLayout(leiras, 2, 1, 1, 2);
+  panelRow(grid, 2, 0, QStringLiteral("Leírás:"), leiras, 2);
   grid->setColumnStretch(2, 1);
 
   tab.grid = buildGrid(QStringLiteral("DBGrid") + suffix, query, {kDatum, kNovekedes, kLeiras}, tab.page);
-  tab.grid->setFieldWidth(kDatum, 90);
-  tab.grid->setFieldWidth(kNovekedes, 130);
-  tab.grid->setFieldWidth(kLeiras, 420);
+  setWidths(tab.grid, {{"datum", 90}, {"novekedes", 130}, {"leiras", 420}});
   const GridLayoutActions layout = AddGridLayoutActions(*this, *tab.grid, suffix);
   tab.OszlopKarbantartas = layout.OszlopKarbantartas;
   tab.OszlopMentes = layout.OszlopMentes;
@@ -255,13 +250,18 @@ void ProjektForm::buildArbevetelTab() {
                                 QStringLiteral("osszeg"), QStringLiteral("netto_nyilv_huf"), QStringLiteral("Haszon"),
                                 QStringLiteral("partner_nev")},
                                TabSheet_arbevetel);
-  for (const char* field : {"datum", "kelte", "telj_datum", "fiz_hatarido"})
-    DBGrid_arbevetel->setFieldWidth(QLatin1String(field), 84);
-  DBGrid_arbevetel->setFieldWidth(QStringLiteral("bizonylat_str"), 130);
-  DBGrid_arbevetel->setFieldWidth(QStringLiteral("bizonylatszam"), 110);
-  for (const char* field : {"netto_osszeg_huf_rounded", "brutto_osszeg_huf_rounded", "osszeg", "netto_nyilv_huf", "Haszon"})
-    DBGrid_arbevetel->setFieldWidth(QLatin1String(field), 110);
-  DBGrid_arbevetel->setFieldWidth(QStringLiteral("partner_nev"), 220);
+  setWidths(DBGrid_arbevetel, {{"datum", 80},
+                               {"bizonylat_str", 125},
+                               {"bizonylatszam", 125},
+                               {"kelte", 80},
+                               {"telj_datum", 80},
+                               {"fiz_hatarido", 80},
+                               {"netto_osszeg_huf_rounded", 105},
+                               {"brutto_osszeg_huf_rounded", 105},
+                               {"osszeg", 105},
+                               {"netto_nyilv_huf", 105},
+                               {"Haszon", 105},
+                               {"partner_nev", 220}});
 
   Fobizonylat_megjelenites = tabAction(this, QStringLiteral("Fobizonylat_megjelenites"),
                                        QStringLiteral("Főbizonylat megjelenítés"), QStyle::SP_FileDialogContentsView);
@@ -286,17 +286,10 @@ void ProjektForm::buildArbevetelTab() {
   menu->addAction(Fobizonylat_megjelenites);
   menu->addAction(Raktarmozgas_megjelenites);
   menu->addSeparator();
-  const GridLayoutActions layout = AddGridLayoutActions(*this, *DBGrid_arbevetel, QStringLiteral("_Arbevetel"));
+  const GridLayoutActions layout = addListTab(TabSheet_arbevetel, ActionToolBar_arbevetel, DBGrid_arbevetel,
+                                              QStringLiteral("vevo"), QStringLiteral("_Arbevetel"));
   OszlopKarbantartas_Arbevetel = layout.OszlopKarbantartas;
   OszlopMentes_Arbevetel = layout.OszlopMentes;
-  connect(DBGrid_arbevetel, &DBGrid::titleClicked, this,
-          [this](const QString& field) { guarded([&] { TitleClick(QStringLiteral("vevo"), field); }); });
-
-  auto* page = new QVBoxLayout(TabSheet_arbevetel);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  page->addWidget(ActionToolBar_arbevetel);
-  page->addWidget(DBGrid_arbevetel, 1);
   const int index = PageControl1->addTab(TabSheet_arbevetel, QStringLiteral("VEVŐI BIZONYLATOK"));
   PageControl1->setTabToolTip(index, QStringLiteral("Árbevétel + Pénzügyi bevétel + Eredmény"));
 }
@@ -311,26 +304,38 @@ void ProjektForm::buildSzallitoiTab() {
        QStringLiteral("osszeg"), QStringLiteral("partner_nev"), QStringLiteral("partner_orszag"),
        QStringLiteral("partner_iszam"), QStringLiteral("partner_telepules"), QStringLiteral("partner_cim")},
       TabSheet_szallitoi);
-  for (const char* field : {"kelte", "telj_datum", "fiz_hatarido"}) DBGrid_szallitoi->setFieldWidth(QLatin1String(field), 84);
-  DBGrid_szallitoi->setFieldWidth(QStringLiteral("bizonylatszam"), 110);
-  for (const char* field : {"netto_vegosszeg_huf", "brutto_vegosszeg_huf", "osszeg"})
-    DBGrid_szallitoi->setFieldWidth(QLatin1String(field), 110);
-  DBGrid_szallitoi->setFieldWidth(QStringLiteral("partner_nev"), 200);
-  DBGrid_szallitoi->setFieldWidth(QStringLiteral("partner_orszag"), 70);
-  DBGrid_szallitoi->setFieldWidth(QStringLiteral("partner_iszam"), 50);
-  DBGrid_szallitoi->setFieldWidth(QStringLiteral("partner_telepules"), 110);
-  DBGrid_szallitoi->setFieldWidth(QStringLiteral("partner_cim"), 180);
-  const GridLayoutActions layout = AddGridLayoutActions(*this, *DBGrid_szallitoi, QStringLiteral("_szallitoi"));
+  setWidths(DBGrid_szallitoi, {{"kelte", 80},
+                               {"bizonylatszam", 125},
+                               {"telj_datum", 80},
+                               {"fiz_hatarido", 80},
+                               {"netto_vegosszeg_huf", 110},
+                               {"brutto_vegosszeg_huf", 110},
+                               {"osszeg", 110},
+                               {"partner_nev", 200},
+                               {"partner_orszag", 90},
+                               {"partner_iszam", 50},
+                               {"partner_telepules", 110},
+                               {"partner_cim", 180}});
+  const GridLayoutActions layout = addListTab(TabSheet_szallitoi, nullptr, DBGrid_szallitoi, QStringLiteral("szall"),
+                                              QStringLiteral("_szallitoi"));
   OszlopKarbantartas_szallitoi = layout.OszlopKarbantartas;
   OszlopMentes_szallitoi = layout.OszlopMentes;
-  connect(DBGrid_szallitoi, &DBGrid::titleClicked, this,
-          [this](const QString& field) { guarded([&] { TitleClick(QStringLiteral("szall"), field); }); });
-
-  auto* page = new QVBoxLayout(TabSheet_szallitoi);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->addWidget(DBGrid_szallitoi);
   const int index = PageControl1->addTab(TabSheet_szallitoi, QStringLiteral("SZÁLLÍTÓI SZÁMLÁK"));
   PageControl1->setTabToolTip(index, QStringLiteral("Költség + Kiadás"));
+}
+
+// A read-only list sorted by its titles: the tool bar (if any) over the grid, the
+// column editor and layout save at the end of the grid's pop-up menu.
+GridLayoutActions ProjektForm::addListTab(QWidget* tab, QToolBar* toolBar, DBGrid* grid, const QString& part,
+                                          const QString& suffix) {
+  connect(grid, &DBGrid::titleClicked, this,
+          [this, part](const QString& field) { guarded([&] { TitleClick(part, field); }); });
+  auto* page = new QVBoxLayout(tab);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  if (toolBar) page->addWidget(toolBar);
+  page->addWidget(grid, 1);
+  return AddGridLayoutActions(*this, *grid, suffix);
 }
 
 // ---- rows --------------------------------------------------------------------------

@@ -119,6 +119,15 @@ std::optional<double> parseNumber(const QString& text) {
   return value;
 }
 
+QString editNumber(double value) {
+  QString text = plainNumber(value);
+  const qsizetype comma = text.indexOf(kDecimal);
+  const qsizetype end = comma < 0 ? text.size() : comma;
+  const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+  for (qsizetype at = end - 3; at > start; at -= 3) text.insert(at, kThousands);
+  return text;
+}
+
 QString qtDateMask(const QString& mask) {
   QString out;
   const QString lower = mask.toLower();

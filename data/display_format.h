@@ -28,6 +28,10 @@ QString plainNumber(double value);
 // storing another number.
 std::optional<double> parseNumber(const QString& text);
 
+// A number as an edit shows it for typing over: thousands grouped by spaces, every
+// decimal kept after a comma ("-1 234 567,891"); parseNumber reads it back.
+QString editNumber(double value);
+
 // The text a grid or an edit shows for a value of the given kind. Date masks use the
 // "yyyy.mm.dd" letters of the program (mm month, nn minutes, hh hours, ss seconds).
 QString displayText(const QVariant& value, FieldType type, const QString& mask = {});

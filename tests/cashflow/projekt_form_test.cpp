@@ -187,6 +187,11 @@ struct ProjektFormTest : ::testing::Test {
     const auto* model = grid->datasetModel();
     return model->data(model->index(row, model->columnOf(field))).toString();
   }
+  QStringList titles(DBGrid* grid) {
+    QStringList texts;
+    for (int p = 0; p < grid->columnCount(); ++p) texts << grid->titleAt(p);
+    return texts;
+  }
   QStringList column(DBGrid* grid, const QString& field) {
     QStringList texts;
     for (int r = 0; r < grid->model()->rowCount(); ++r) texts << cell(grid, r, field);
@@ -283,9 +288,7 @@ TEST_F(ProjektFormTest, HeaderFiguresTabsAndToolBarsOfAProjectPlannedByHand) {
   EXPECT_FALSE(form.Raktarmozgas_megjelenites->isEnabled());
   EXPECT_EQ(form.Segitseg->shortcut(), QKeySequence(Qt::Key_F1));
 
-  QStringList titles;
-  for (int p = 0; p < form.Tervezes.grid->columnCount(); ++p) titles << form.Tervezes.grid->titleAt(p);
-  EXPECT_EQ(titles, (QStringList{"Dátum", "Pü.dátum", "Összeg", "Áfa összeg", "Partner", "Leírás"}));
+  EXPECT_EQ(titles(form.Tervezes.grid), (QStringList{"Dátum", "Pü.dátum", "Összeg", "Áfa összeg", "Partner", "Leírás"}));
   EXPECT_EQ(column(form.Tervezes.grid, QStringLiteral("novekedes")),
             (QStringList{"-40 000,00", "100 000,00"}));
   EXPECT_EQ(column(form.Tervezes.grid, QStringLiteral("partner_str")), (QStringList{"Gamma Zrt.", "Alfa Kft."}));
@@ -330,7 +333,7 @@ TEST_F(ProjektFormTest, ANewPlannedItemTakesItsDefaultsDatesAndVatWhileBeingEnte
   EXPECT_EQ(edit(form.Tervezes, QStringLiteral("datum_pugyi"))->text(), QStringLiteral("2025.06.11."));
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("100000"));
   EXPECT_EQ(terv().field(QStringLiteral("afa")).asFloat(), 27000.0);
-  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("afa"))->text(), QStringLiteral("27000"));
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("afa"))->text(), QStringLiteral("27 000"));
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("200000"));
   EXPECT_EQ(terv().field(QStringLiteral("afa")).asFloat(), 27000.0) << "a VAT that is not 0 stays";
   type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("Második ütem"));
@@ -454,6 +457,7 @@ TEST_F(ProjektFormTest, AnAutomaticallyPlannedProjectAllowsNoPlanningByHand) {
   open(kAutomata);
   EXPECT_EQ(form.DBEdit_automata_tervezes_str->text(), QStringLiteral("Automata"));
   EXPECT_EQ(form.Tervezes.grid->model()->rowCount(), 0) << "its planned item in the table is not shown";
+  EXPECT_EQ(form.Tervezes.grid->columnCount(), 6) << "the titles stay";
   EXPECT_FALSE(form.Tervezes.panel->isEnabled());
   EXPECT_FALSE(form.Tervezes.grid->isEnabled());
   EXPECT_FALSE(form.SpeedButton_partner->isEnabled());
@@ -528,9 +532,7 @@ TEST_F(ProjektFormTest, TitlesSortThePlannedItemsAndDatumTwiceSortsDescending) {
 TEST_F(ProjektFormTest, CustomerDocumentsShowWhatIsOpenPaidAndEarned) {
   open(kKezi);
   DBGrid* grid = form.DBGrid_arbevetel;
-  QStringList titles;
-  for (int p = 0; p < grid->columnCount(); ++p) titles << grid->titleAt(p);
-  EXPECT_EQ(titles, (QStringList{"Dátum", "Bizonylat", "Bizonylatszám", "Kelte", "Telj.dátuma", "Fiz.határidő",
+  EXPECT_EQ(titles(grid), (QStringList{"Dátum", "Bizonylat", "Bizonylatszám", "Kelte", "Telj.dátuma", "Fiz.határidő",
                                  "Nettó árbevétel", "Bruttó árbevétel", "Fizetve", "Nyilv.ár", "Haszon", "Vevő"}));
   // By date: the open note, the EUR invoice, the unpaid invoice, the usage note; the
   // cancelled pair and the note invoiced in full are missing.
@@ -575,9 +577,7 @@ TEST_F(ProjektFormTest, CustomerDocumentsShowWhatIsOpenPaidAndEarned) {
 TEST_F(ProjektFormTest, SupplierInvoicesSumTheirPaymentsAndSortByTitle) {
   open(kKezi);
   DBGrid* grid = form.DBGrid_szallitoi;
-  QStringList titles;
-  for (int p = 0; p < grid->columnCount(); ++p) titles << grid->titleAt(p);
-  EXPECT_EQ(titles, (QStringList{"Kelte", "Bizonylatszám", "Telj.dátum", "Fiz.határidő", "Nettó", "Bruttó", "Fizetve",
+  EXPECT_EQ(titles(grid), (QStringList{"Kelte", "Bizonylatszám", "Telj.dátum", "Fiz.határidő", "Nettó", "Bruttó", "Fizetve",
                                  "Partner", "Ország", "Iszám", "Település", "Utca"}));
   EXPECT_EQ(column(grid, QStringLiteral("bizonylatszam")), (QStringList{"GZ-402", "GZ-401"}));
   EXPECT_EQ(column(grid, QStringLiteral("osszeg")), (QStringList{"", "50 000,00"})) << "two part payments summed";

@@ -66,6 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedNumber{"abc", std::nullopt}, TypedNumber{"-", std::nullopt},
                       TypedNumber{"1,2,3", std::nullopt}, TypedNumber{"--5", std::nullopt}));
 
+TEST(EditNumber, GroupsTheWholePartKeepsEveryDecimalAndReadsBack) {
+  const std::vector<std::pair<double, const char*>> cases{
+      {0, "0"},           {123, "123"},         {-123, "-123"},           {1234, "1 234"},
+      {-9500000, "-9 500 000"}, {1234567.891, "1 234 567,891"}, {-0.25, "-0,25"}, {100000, "100 000"}};
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(format::editNumber(value), QString::fromUtf8(text)) << value;
+    EXPECT_EQ(format::parseNumber(format::editNumber(value)), value) << text;
+  }
+}
+
 TEST(DisplayText, DatesNullsAndTextsByKind) {
   EXPECT_EQ(format::displayText(QDate(2024, 2, 29), FieldType::Date), QStringLiteral("2024.02.29."));
   EXPECT_EQ(format::displayText(QDate(2024, 2, 9), FieldType::Date, QStringLiteral("yyyy.mm.dd")),
