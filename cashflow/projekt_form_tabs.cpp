@@ -358,7 +358,8 @@ void ProjektForm::TervezesFieldChange(const QString& field) {
   Dataset& query = *TervezesZQuery;
   if (query.state() != Dataset::State::Insert) return;
   if (field == kDatum) {
-    query.field(kDatumPugyi).setValue(projekt::settlementDate(query.field(kDatum).asDate()));
+    const QDate datum = query.field(kDatum).asDate();
+    if (datum.isValid()) query.field(kDatumPugyi).setValue(projekt::settlementDate(datum));
   } else if (field == kNovekedes) {
     const std::optional<double> afa = projekt::plannedVat(query.field(kNovekedes).asFloat(), query.field(kAfa).value(),
                                                           projectInt(QStringLiteral("forditott_adozas")), m_kod);

@@ -134,10 +134,11 @@ class LaterWindow : public QDialog {
   int projekt_kod = -1;
 };
 
-// Types into an edit as a user does, key by key (accented letters too), and leaves it
-// with Enter.
+// Types over an edit's text as a user does (select all, delete, then key by key,
+// accented letters too) and leaves it with Enter.
 void typeInto(QLineEdit* edit, const QString& text) {
   edit->selectAll();
+  if (!edit->text().isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
   for (const QChar c : text) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -732,6 +733,43 @@ TEST_F(ProjektFormTest, EnterStepsThroughTheEditPanelAndShowRecordOpensModally) 
   EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(ProjektFormTest, AnEmptiedVatOrDateIsNotStoredAsSomethingElse) {
+  open(kKezi);
+  click(form.Tervezes.Ujtetel);
+  type(edit(form.Tervezes, QStringLiteral("datum")), QString());
+  EXPECT_TRUE(terv().field(QStringLiteral("datum")).isNull());
+  EXPECT_EQ(terv().field(QStringLiteral("datum_pugyi")).asDate(), QDate(2025, 5, 20)) << "no date, no new settlement";
+  type(edit(form.Tervezes, QStringLiteral("datum")), QStringLiteral("2025.05.12"));
+  type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("1 000"));
+  EXPECT_EQ(terv().field(QStringLiteral("afa")).asFloat(), 270.0);
+  type(edit(form.Tervezes, QStringLiteral("afa")), QString());
+  type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("áfa nélkül"));
+  click(form.Tervezes.Rogzites);
+  EXPECT_EQ(sql(QStringLiteral("SELECT datum_pugyi || ' ' || afa::float8 || ' ' || (novekedes + afa)::float8"
+                               " FROM projektek_konyveles WHERE leiras = 'áfa nélkül'")),
+            QStringLiteral("2025-05-22 0 1000"))
+      << "an emptied VAT is stored as 0, so the item keeps its place in the plan";
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(ProjektFormTest, AServerRefusalIsShownAndTheItemWaitsInItsInsert) {
+  db.exec(QStringLiteral("ALTER TABLE projektek_konyveles ADD CONSTRAINT tervezett_korlat CHECK (novekedes < 1e9)"));
+  open(kKezi);
+  click(form.Tervezes.Ujtetel);
+  type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("2 000 000 000"));
+  click(form.Tervezes.Rogzites);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("tervezett_korlat")));
+  EXPECT_EQ(terv().state(), Dataset::State::Insert);
+  EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE novekedes >= 1e9")), QStringLiteral("0"));
+  type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("2 000"));
+  click(form.Tervezes.Rogzites);
+  EXPECT_EQ(terv().state(), Dataset::State::Browse);
+  EXPECT_EQ(sql(QStringLiteral("SELECT afa::float8 FROM projektek_konyveles WHERE novekedes = 2000")),
+            QStringLiteral("540000000"))
+      << "the VAT of the refused amount stays: it is no longer 0";
+}
+
 // ---- the road of one event ---------------------------------------------------------
 
 struct Balance {
@@ -751,10 +789,25 @@ std::vector<Balance> balancesAfter(Dataset& calendar, const QDate& day) {
   return balances;
 }
 
-// A calendar row of a project is double-clicked, a planned item of 100 000 net is added
-// on the sheet and saved; after F12 the calendar shows 127 000 planned on the day and
-// every later running balance 127 000 higher.
-TEST(ProjektFormRoad, APlannedItemAddedOnTheSheetReachesTheCalendar) {
+// How the sheet is reached from the main window, and what 100 000 net becomes there.
+struct RoadCase {
+  const char* name;
+  int projekt;
+  QDate rowDay;  // the calendar row double-clicked; invalid: "Üres projektadatlap"
+  bool reverseCharged;
+  double planned;
+};
+
+void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
+
+class ProjektFormRoad : public ::testing::TestWithParam<RoadCase> {};
+
+// A planned item of 100 000 net is added on the sheet opened from the main window and
+// saved; after F12 the calendar shows its gross amount planned on the day and every
+// later running balance higher by as much. Without VAT (reverse charge, the empty
+// project) the item is still in the calendar with its net amount.
+TEST_P(ProjektFormRoad, APlannedItemAddedOnTheSheetReachesTheCalendar) {
+  const RoadCase& c = GetParam();
   const QDate today(2024, 3, 15);
   Clock::setFixed(QDateTime(today, QTime(10, 0)));
   InitColorSchemes();
@@ -765,6 +818,8 @@ TEST(ProjektFormRoad, APlannedItemAddedOnTheSheetReachesTheCalendar) {
   dm.setConnectionParams(db.params());
   dm.ZConnection().connectToServer();
   test::loadMarchFixture(db);
+  if (c.reverseCharged)
+    db.exec(QStringLiteral("UPDATE projektek SET forditott_adozas = 1 WHERE kod = %1").arg(c.projekt));
   MenuForm menu;
   ProjektForm sheet;
   WindowRegistry::instance().add(&sheet);
@@ -773,6 +828,8 @@ TEST(ProjektFormRoad, APlannedItemAddedOnTheSheetReachesTheCalendar) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
 
   Dataset& calendar = *menu._Flw_naptarZQuery;
+  const int datum = calendar.fieldIndex(QStringLiteral("datum"));
+  const int projekt = calendar.fieldIndex(QStringLiteral("projekt"));
   const std::vector<Balance> before = balancesAfter(calendar, today);
   ASSERT_GT(before.size(), 10u);
   int shownFor = -1;
@@ -785,32 +842,34 @@ TEST(ProjektFormRoad, APlannedItemAddedOnTheSheetReachesTheCalendar) {
     return int(QDialog::Rejected);
   });
 
-  int row = -1;
-  for (int r = 0; r < calendar.recordCount() && row < 0; ++r)
-    if (calendar.value(r, calendar.fieldIndex(QStringLiteral("datum"))).toDate() == QDate(2024, 3, 10)) row = r;
-  ASSERT_GE(row, 0);
-  calendar.moveTo(row);
-  const QModelIndex index = menu.DBGridMAIN->model()->index(row, 0);
-  menu.DBGridMAIN->scrollTo(index);
-  const QPoint at = menu.DBGridMAIN->visualRect(index).center();
-  QTest::mouseClick(menu.DBGridMAIN->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(menu.DBGridMAIN->viewport(), Qt::LeftButton, {}, at);
+  if (c.rowDay.isValid()) {
+    int row = -1;
+    for (int r = 0; r < calendar.recordCount() && row < 0; ++r)
+      if (calendar.value(r, datum).toDate() == c.rowDay && calendar.value(r, projekt).toInt() == c.projekt) row = r;
+    ASSERT_GE(row, 0);
+    calendar.moveTo(row);
+    const QModelIndex index = menu.DBGridMAIN->model()->index(row, 0);
+    menu.DBGridMAIN->scrollTo(index);
+    const QPoint at = menu.DBGridMAIN->visualRect(index).center();
+    QTest::mouseClick(menu.DBGridMAIN->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(menu.DBGridMAIN->viewport(), Qt::LeftButton, {}, at);
+  } else {
+    menu.UresProjekt->trigger();
+  }
   ASSERT_EQ(modal.shown(), 1);
-  EXPECT_EQ(shownFor, test::kIrodahaz);
+  EXPECT_EQ(shownFor, c.projekt);
 
   QTest::keyClick(menu.DBGridMAIN, Qt::Key_F12);
   int planned = -1;
   for (int r = 0; r < calendar.recordCount(); ++r)
-    if (calendar.value(r, calendar.fieldIndex(QStringLiteral("datum"))).toDate() == today &&
-        calendar.value(r, calendar.fieldIndex(QStringLiteral("projekt"))).toInt() == test::kIrodahaz)
-      planned = r;
+    if (calendar.value(r, datum).toDate() == today && calendar.value(r, projekt).toInt() == c.projekt) planned = r;
   ASSERT_GE(planned, 0) << "the new item has a row on its date";
-  EXPECT_EQ(calendar.value(planned, calendar.fieldIndex(QStringLiteral("terv_osszeg"))).toDouble(), 127000.0);
+  EXPECT_EQ(calendar.value(planned, calendar.fieldIndex(QStringLiteral("terv_osszeg"))).toDouble(), c.planned);
   const std::vector<Balance> after = balancesAfter(calendar, today);
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) {
     EXPECT_EQ(after[i].datum, before[i].datum);
-    EXPECT_EQ(after[i].egyenleg, before[i].egyenleg + 127000) << after[i].datum.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(after[i].egyenleg, before[i].egyenleg + c.planned) << after[i].datum.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(after[i].tervnelkul, before[i].tervnelkul) << "the balance without plan stays";
   }
   EXPECT_TRUE(dialogs.calls().empty());
@@ -818,6 +877,13 @@ TEST(ProjektFormRoad, APlannedItemAddedOnTheSheetReachesTheCalendar) {
   ClearColorSchemes();
   Clock::setFixed({});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjektFormRoad,
+    ::testing::Values(RoadCase{"project_by_double_click", test::kIrodahaz, QDate(2024, 3, 10), false, 127000},
+                      RoadCase{"reverse_charged_project", test::kRaktar, QDate(2024, 3, 18), true, 100000},
+                      RoadCase{"empty_project_from_the_action", 0, QDate(), false, 100000}),
+    [](const ::testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
 
 // Every tab of three demo projects (planned by hand, planned from documents, invoiced
 // in EUR) as pictures in the temporary folder's "sheet-shots".
