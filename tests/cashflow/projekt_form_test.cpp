@@ -684,6 +684,17 @@ TEST_F(ProjektFormTest, StoredLayoutsAreAppliedToEveryGridOnShow) {
     EXPECT_FALSE(grid->isFieldVisible(field)) << name.toStdString();
   }
   EXPECT_TRUE(form.Tervezes.grid->isFieldVisible(QStringLiteral("novekedes")));
+
+  // Each grid saves its own layout under the sheet's name.
+  for (QAction* save : {form.Tervezes.OszlopMentes, form.OszlopMentes_Arbevetel, form.OszlopMentes_szallitoi,
+                        form.KorrekcioTartozas.OszlopMentes, form.KorrekcioKoveteles.OszlopMentes})
+    save->trigger();
+  EXPECT_EQ(sql(QStringLiteral("SELECT string_agg(grid || ':' || n, ' ' ORDER BY grid)"
+                               " FROM (SELECT split_part(columnname, '0', 1) AS grid, count(*) AS n FROM _grids"
+                               " WHERE formname = 'projektForm' AND userid = 'admin2' GROUP BY 1) AS g")),
+            QStringLiteral("DBGrid_arbevetel:12 DBGrid_korrekcio_koveteles:3 DBGrid_korrekcio_tartozas:3 "
+                           "DBGrid_szallitoi:12 DBGrid_tervezes:6"));
+  EXPECT_TRUE(dialogs.calls().empty());
 }
 
 TEST_F(ProjektFormTest, WindowsOfLaterPartsOpenWithTheProjectWhenTheyExist) {
