@@ -53,7 +53,7 @@ QLineEdit* headerEdit(QWidget* parent, const QString& name) {
   return edit;
 }
 
-// A window of a later part of the program, shown modally with the values it takes as
+// A window of another folder, shown modally with the values it takes as
 // properties; nothing happens while it does not exist.
 void showByName(const QString& name, const QList<QPair<const char*, int>>& values) {
   auto* window = qobject_cast<QDialog*>(WindowRegistry::instance().find(name));
@@ -386,7 +386,7 @@ void ProjektForm::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
 }
 
-// ---- windows of other parts ----------------------------------------------------------
+// ---- windows of other folders --------------------------------------------------------
 
 void ProjektForm::openTimeline() { showByName(QStringLiteral("Projekt_idorendForm"), {{"kod", m_kod}}); }
 

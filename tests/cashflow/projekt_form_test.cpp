@@ -116,7 +116,7 @@ class PartnerPicker : public QDialog, public SelectionWindow {
   std::vector<SelectionRequest> requests;
 };
 
-// A later window, shown modally with the values it was given.
+// A window of another folder, shown modally with the values it was given.
 class LaterWindow : public QDialog {
   Q_OBJECT
   Q_PROPERTY(int kod MEMBER kod)
@@ -697,7 +697,7 @@ TEST_F(ProjektFormTest, StoredLayoutsAreAppliedToEveryGridOnShow) {
   EXPECT_TRUE(dialogs.calls().empty());
 }
 
-TEST_F(ProjektFormTest, WindowsOfLaterPartsOpenWithTheProjectWhenTheyExist) {
+TEST_F(ProjektFormTest, WindowsOfOtherFoldersOpenWithTheProjectWhenTheyExist) {
   open(kKezi);
   form.Osszesito_tablazat->trigger();
   form.KapcsoltFajlok->trigger();
