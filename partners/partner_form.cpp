@@ -791,6 +791,12 @@ bool PartnerForm::partnerKey(QObject* watched, QKeyEvent* key) {
   const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
   const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
   if (key->key() == Qt::Key_Escape) {
+    // A change in a list of the partner goes first, so closing never drops it unseen.
+    for (PartnerSubList* list : {Cimtar, Bank, Kapcsolat})
+      if (list->query()->isEditing()) {
+        list->cancelRow();
+        return true;
+      }
     // A new partner is dropped; an edited one stays (Kilepes is off); browsing closes.
     if (query()->state() == Dataset::State::Insert)
       Visszavonas->trigger();

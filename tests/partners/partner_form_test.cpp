@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "app/action_icons.h"
+#include "app/dressing.h"
 #include "app/db_grid.h"
 #include "app/text_editor.h"
 #include "app/window_registry.h"
@@ -403,6 +404,129 @@ TEST_F(PartnerFormTest, TheTaxProblemFilterListsHungarianCompaniesWithoutAChecke
   window.CheckBox_adoszam_hibas->setChecked(true);
   refresh();
   EXPECT_EQ(names(), QStringList({"Hibás Kft.", "Nincs Adószám Kft.", "Üres Forma Bt."}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartnerFormTest, ShowingClearsTheFiltersWhenTheUserAsksAndKeepsTheNameFilterOnlyForSelection) {
+  addPartner(QStringLiteral("Alfa Kft."));
+  showActive();
+  typeInto(window.Edit_Nev, QStringLiteral("Al"));
+  typeInto(window.Edit_Email, QStringLiteral("x"));
+  window.close();
+  QString nameFilter;
+  QString emailFilter;
+  modal.setHandler([&](QDialog&) {
+    nameFilter = window.Edit_Nev->text();
+    emailFilter = window.Edit_Email->text();
+    return int(QDialog::Rejected);
+  });
+  typeInto(window.Edit_Nev, QStringLiteral("Al"));
+  window.select({0, 0, {}});
+  EXPECT_EQ(nameFilter, QStringLiteral("Al")) << "a picker keeps what the user typed last";
+  EXPECT_EQ(emailFilter, QStringLiteral("x"));
+  showActive();
+  EXPECT_EQ(window.Edit_Nev->text(), QString()) << "maintenance starts without a name filter";
+  EXPECT_EQ(window.Edit_Email->text(), QStringLiteral("x"));
+  window.close();
+  setSetup(QStringLiteral("partnertorzsben_szurotorles_indulaskor = 1"));
+  window.select({0, 0, {}});
+  EXPECT_EQ(emailFilter, QString());
+}
+
+TEST_F(PartnerFormTest, FilterBarRemarksTabAndWarningGroupShowWhatNeedsAttention) {
+  const int alfa = addPartner(QStringLiteral("Alfa Kft."), QStringLiteral("megjegyzes_biz = 'Csak előre fizetés', "
+                                                                          "figyelmezteto_uzenet = 'Vigyázat'"));
+  const int beta = addPartner(QStringLiteral("Béta Kft."));
+  showActive();
+  // The bar blinks only while the area is collapsed and a filter line is in force.
+  window.blinkFilterBar();
+  EXPECT_FALSE(window.filterAlertShown());
+  window.toggleFilterPanel();
+  window.blinkFilterBar();
+  EXPECT_TRUE(window.filterAlertShown()) << "the state filter \"Aktív\" is a filter line";
+  window.blinkFilterBar();
+  EXPECT_FALSE(window.filterAlertShown());
+  window.ComboBox_hasznalatban->setCurrentIndex(3);
+  refresh();
+  window.blinkFilterBar();
+  EXPECT_FALSE(window.filterAlertShown());
+
+  QTabBar* tabs = window.PageControl1->tabBar();
+  const int remarks = 3;
+  locate(alfa);
+  QSet<QRgb> colours;
+  for (int beat = 0; beat < 2; ++beat) {
+    window.filterTick();
+    colours << tabs->tabTextColor(remarks).rgb();
+  }
+  EXPECT_EQ(colours.size(), 2);
+  EXPECT_TRUE(colours.contains(QColor(Qt::white).rgb()));
+  EXPECT_EQ(window.GroupBox_figyelmezteto->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+  locate(beta);
+  for (int beat = 0; beat < 2; ++beat) {
+    window.filterTick();
+    EXPECT_NE(tabs->tabTextColor(remarks), QColor(Qt::white));
+  }
+  EXPECT_EQ(window.GroupBox_figyelmezteto->palette().color(QPalette::WindowText), QColor(Qt::black));
+  // On its own tab it does not blink.
+  locate(alfa);
+  window.showTab(QStringLiteral("Megjegyzés"));
+  for (int beat = 0; beat < 2; ++beat) {
+    window.filterTick();
+    EXPECT_NE(tabs->tabTextColor(remarks), QColor(Qt::white));
+  }
+}
+
+TEST_F(PartnerFormTest, AFilterBoxWithTheFocusIsLighterThanTheWindow) {
+  addPartner(QStringLiteral("Alfa Kft."));
+  showActive();
+  const QColor window50 = ActiveColors()[SlotWindow];
+  ASSERT_NE(window50.rgb() & 0xFFFFFF, 0u);
+  const QColor lighter(qMin(window50.red() + 50, 255), qMin(window50.green() + 50, 255),
+                       qMin(window50.blue() + 50, 255));
+  window.Edit_Telepules->setFocus();
+  EXPECT_EQ(window.Edit_Telepules->palette().color(QPalette::Base), lighter);
+  window.ComboBox_kvota->setFocus();
+  EXPECT_EQ(window.Edit_Telepules->palette().color(QPalette::Base), ActiveColors()[SlotGrid]);
+  EXPECT_EQ(window.ComboBox_kvota->palette().color(QPalette::Base), lighter);
+}
+
+TEST_F(PartnerFormTest, TheCodeShowsWithEightDigitsAndHelpOpensPage302) {
+  const int kod = addPartner(QStringLiteral("Alfa Kft."));
+  QList<QUrl> opened;
+  MasterDataForm::setUrlOpener([&](const QUrl& url) {
+    opened << url;
+    return true;
+  });
+  showActive();
+  const int column = window.DBGridMAIN->positionOf(QStringLiteral("kod"));
+  ASSERT_GE(column, 0);
+  EXPECT_EQ(window.DBGridMAIN->model()->index(0, column).data().toString(),
+            QStringLiteral("%1").arg(kod, 8, 10, QLatin1Char('0')));
+  EXPECT_EQ(window.DBGridMAIN->titleAt(column), QStringLiteral("Kód"));
+  window.Segitseg->trigger();
+  MasterDataForm::setUrlOpener({});
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].toString().endsWith(QStringLiteral("?page_id=302")));
+}
+
+TEST_F(PartnerFormTest, EscInAListCancelsItsChangeBeforeItClosesTheWindow) {
+  const int kod = addPartner(QStringLiteral("Alfa Kft."));
+  showActive();
+  locate(kod);
+  window.showTab(QStringLiteral("Bank és fizetés"));
+  QTest::mouseClick(window.Bank->ButtonUj, Qt::LeftButton);
+  auto* bank = child<QLineEdit>("DBEdit_bank_neve");
+  typeInto(bank, QStringLiteral("OTP"));
+  QTest::keyClick(bank, Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.Bank->query()->state(), Dataset::State::Browse);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_bank")), QStringLiteral("0"));
+  QTest::keyClick(bank, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace
