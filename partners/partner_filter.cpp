@@ -23,7 +23,8 @@ const QStringList kAdoszamHibas{
                    "OR (UPPER(nev) like '% EV%') OR (UPPER(nev) like '% EC%') )"),
     QStringLiteral("      AND ( (adoszam = '') OR (adoszam is null) OR (adoszam = '        - -  ') ) )"),
     QStringLiteral("        OR ( (not( (adoszam = '') OR (adoszam is null) OR (adoszam = '        - -  ') ))"),
-    QStringLiteral("        AND (not(adoszam_ellenorzes_eredmenye = 'OK')) ) )"),
+    // A number never checked may hold no result at all; it has not passed the check either.
+    QStringLiteral("        AND (not(coalesce(adoszam_ellenorzes_eredmenye, '') = 'OK')) ) )"),
     QStringLiteral("   AND (not(partner_tipus = 4))"),
     QStringLiteral("   AND ( orszag = 'Magyarország')")};
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,7 @@ PartnerForm::PartnerForm(QWidget* parent) : MasterDataForm(partnerConfig(), pare
 // ---- wiring ----------------------------------------------------------------------------------
 
 void PartnerForm::wireRules() {
+  DBGridMAIN->setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(AdoszamStatusz, &QAction::triggered, this, [this] { guarded([this] { adoszamStatuszClicked(); }); });
   connect(szures_torles, &QAction::triggered, this, [this] {
     guarded([this] {
@@ -267,8 +269,16 @@ void PartnerForm::wireRules() {
 
   Dataset& rows = *query();
   rows.onFieldChange.add([this](Field changed) { fieldChanged(changed); });
-  rows.beforeEdit.add([this](Dataset&) { valtozott_hivatkozas = false; });
-  rows.beforeInsert.add([this](Dataset&) { valtozott_hivatkozas = false; });
+  // Rows marked in the grid stay marked until a row is changed.
+  const auto unmark = [this](Dataset&) {
+    valtozott_hivatkozas = false;
+    const QModelIndex current = DBGridMAIN->currentIndex();
+    DBGridMAIN->selectionModel()->clearSelection();
+    if (current.isValid())
+      DBGridMAIN->selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+  rows.beforeEdit.add(unmark);
+  rows.beforeInsert.add(unmark);
   // The finished text of every open, for support.
   rows.beforeOpen.add([this](Dataset& query) { writeSqlDump(query); });
   connect(&rows, &Dataset::stateChanged, this, [this](Dataset::State state) {

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -186,6 +188,11 @@ TEST_F(PartnerFormTest, TheCodeFilterOverridesTheTextFiltersAndTheTypeButKeepsSt
 }
 
 TEST_F(PartnerFormTest, TheQueryIsCutBackToTwentyLinesAndTheFinishedTextIsWrittenToTheTemporaryFolder) {
+  // A temporary folder of this test's own: the other tests of this program write the same file.
+  QTemporaryDir own;
+  const QByteArray before = qgetenv("TMPDIR");
+  qputenv("TMPDIR", own.path().toLocal8Bit());
+  const auto restore = qScopeGuard([&] { qputenv("TMPDIR", before); });
   addPartner(QStringLiteral("Alfa Kft."));
   showActive();
   typeInto(window.Edit_Nev, QStringLiteral("Al'fa"));
@@ -201,6 +208,7 @@ TEST_F(PartnerFormTest, TheQueryIsCutBackToTwentyLinesAndTheFinishedTextIsWritte
                                       "   and ((partner_tipus = 2) or (partner_tipus = 3))",
                                       "   and (hasznalatban = 1)", "  order by nev ASC", "  LIMIT 50"}));
   EXPECT_TRUE(window.szuro_aktiv);
+  ASSERT_TRUE(GetProgramTempFolder().startsWith(own.path()));
   QFile dump(GetProgramTempFolder() + QStringLiteral("PartnerForm_PartnerZQuery.SQL"));
   ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
   EXPECT_EQ(decode1250(dump.readAll()), sql.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
@@ -396,6 +404,8 @@ TEST_F(PartnerFormTest, TheTaxProblemFilterListsHungarianCompaniesWithoutAChecke
                                                                 "adoszam_ellenorzes_eredmenye = 'OK'"));
   addPartner(QStringLiteral("Hibás Kft."), QStringLiteral("adoszam = '12345676-2-41', "
                                                           "adoszam_ellenorzes_eredmenye = 'ERR'"));
+  addPartner(QStringLiteral("Sosem Ellenőrzött Kft."), QStringLiteral("adoszam = '12345676-2-41', "
+                                                                       "adoszam_ellenorzes_eredmenye = NULL"));
   addPartner(QStringLiteral("Kovács János"), QStringLiteral("adoszam = ''"));
   addPartner(QStringLiteral("Belső Kft."), QStringLiteral("adoszam = '', partner_tipus = 4"));
   addPartner(QStringLiteral("Alpen Kft."), QStringLiteral("adoszam = '', orszag = 'Ausztria'"));
@@ -403,7 +413,7 @@ TEST_F(PartnerFormTest, TheTaxProblemFilterListsHungarianCompaniesWithoutAChecke
   window.ComboBox_hasznalatban->setCurrentIndex(3);
   window.CheckBox_adoszam_hibas->setChecked(true);
   refresh();
-  EXPECT_EQ(names(), QStringList({"Hibás Kft.", "Nincs Adószám Kft.", "Üres Forma Bt."}));
+  EXPECT_EQ(names(), QStringList({"Hibás Kft.", "Nincs Adószám Kft.", "Sosem Ellenőrzött Kft.", "Üres Forma Bt."}));
 }
 
 }  // namespace
@@ -527,6 +537,28 @@ TEST_F(PartnerFormTest, EscInAListCancelsItsChangeBeforeItClosesTheWindow) {
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_bank")), QStringLiteral("0"));
   QTest::keyClick(bank, Qt::Key_Escape);
   EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartnerFormTest, SeveralRowsCanBeMarkedUntilARowIsChanged) {
+  addPartner(QStringLiteral("Alfa Kft."));
+  addPartner(QStringLiteral("Béta Kft."));
+  addPartner(QStringLiteral("Gamma Kft."));
+  showActive();
+  const auto rowCenter = [&](int row) {
+    return window.DBGridMAIN->visualRect(window.DBGridMAIN->model()->index(row, 0)).center();
+  };
+  QTest::mouseClick(window.DBGridMAIN->viewport(), Qt::LeftButton, {}, rowCenter(0));
+  QTest::mouseClick(window.DBGridMAIN->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCenter(2));
+  EXPECT_EQ(window.DBGridMAIN->selectionModel()->selectedRows().size(), 2);
+  EXPECT_EQ(field("nev"), QStringLiteral("Gamma Kft."));
+  typeInto(window.FirstField, QStringLiteral("Gamma Zrt."));
+  EXPECT_EQ(rows().state(), Dataset::State::Edit);
+  ASSERT_EQ(window.DBGridMAIN->selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(window.DBGridMAIN->selectionModel()->selectedRows()[0].row(), 2);
 }
 
 }  // namespace
