@@ -435,9 +435,11 @@ QWidget* PartnerForm::buildBankTab() {
                 QStringLiteral("Folyamatos teljesítés szabályainak megfelelően.")},
                1),
       3, 0);
-  teljesites->setMinimumContentsLength(24);
+  // The list shows the whole texts when it opens.
+  teljesites->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  teljesites->setMinimumContentsLength(16);
   form.check(QStringLiteral("DBCheckBox_gyujtoszamla"), QStringLiteral("Megállapodás gyűjtőszámla használatára"),
-             QStringLiteral("szamla_gyujtoszamla_formatum_megallapodas"), 4, 1);
+             QStringLiteral("szamla_gyujtoszamla_formatum_megallapodas"), 4, 0, 2);
   form.shown(QStringLiteral("DBEdit_jellemzo_deviza_nev"), QStringLiteral("Jellemző elszámolási deviza:"),
              QStringLiteral("jellemzo_deviza_nev"), 5, 0)
       ->setMaximumWidth(60);
@@ -454,6 +456,9 @@ QWidget* PartnerForm::buildBankTab() {
              QStringLiteral("alapertelmezetett"), 4, 1);
   Bank->fieldsLayout()->setRowStretch(5, 1);
   columns->addWidget(Bank, 5);
+  // The accounts are long: the grid takes the larger share.
+  payment->setMaximumWidth(375);
+  if (auto* fields = Bank->findChild<QWidget*>(QStringLiteral("Panel_Bank_mezok"))) fields->setMaximumWidth(250);
   return page;
 }
 
@@ -463,7 +468,7 @@ QWidget* PartnerForm::buildIsoTab() {
   Form form(page, binder());
   DBMemo_ISO_beszallitott_termekek = form.memo(QStringLiteral("DBMemo_ISO_beszallitott_termekek"),
                                                QStringLiteral("Termékek:"), QStringLiteral("iso_beszallitott_termekek"),
-                                               0, 0, 4, 1);
+                                               0, 0, 5, 1);
   form.edit(QStringLiteral("DBEdit_ISO_minosites"), QStringLiteral("ISO minősítés:"), QStringLiteral("iso_minosites"), 30,
             0, 2);
   form.date(QStringLiteral("DBEdit_ISO_minosites_datuma"), QStringLiteral("ISO minősítés dátuma:"),
