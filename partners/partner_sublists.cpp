@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -196,6 +197,18 @@ void PartnerSubList::wire() {
         rows.state() == Dataset::State::Insert ? masterdata::LogKind::Inserted : masterdata::LogKind::Modified;
     TDM::instance().AddLogItem(m_config.logCategory, masterdata::logWords(kind) + m_config.logText(rows));
   });
+  // A row is also saved when the user moves off it in the grid: the flags follow every
+  // save, and the list is read again once the move is over.
+  m_query->afterPost.add([this](Dataset&) {
+    setDefaultFlags();
+    m_rereadDue = true;
+    QTimer::singleShot(0, this, [this] {
+      if (!m_rereadDue || m_query->isEditing() || !m_query->isOpen()) return;
+      m_rereadDue = false;
+      guarded([this] { m_query->refresh(); });
+      emit changed();
+    });
+  });
   m_query->beforeDelete.add([this](Dataset& rows) {
     TDM::instance().AddLogItem(m_config.logCategory,
                                masterdata::logWords(masterdata::LogKind::Deleted) + m_config.logText(rows));
@@ -241,7 +254,8 @@ bool PartnerSubList::saveRow() {
   if (!m_query->isEditing()) return true;
   m_binder->flush();
   m_query->post();
-  setDefaultFlags();
+  m_rereadDue = false;
+  m_query->refresh();
   emit changed();
   return true;
 }
@@ -268,7 +282,6 @@ void PartnerSubList::setDefaultFlags() {
   QString countWhere = QStringLiteral(" WHERE partner_kod = ") + partner;
   if (!m_config.typeField.isEmpty()) {
     const QString tipus = QString::number(m_query->field(m_config.typeField).asInteger());
-    sameKind = QStringLiteral(" AND partner_kod = ") + partner;
     countWhere = QStringLiteral(" WHERE ") + m_config.typeField + QStringLiteral(" = ") + tipus +
                  QStringLiteral(" AND partner_kod = ") + partner;
     sameKind.prepend(QStringLiteral(" WHERE ") + m_config.typeField + QStringLiteral(" = ") + tipus +
@@ -287,7 +300,6 @@ void PartnerSubList::setDefaultFlags() {
     if (m_query->field(flag).asInteger() == 1)
       dm.ExecSQL(update + flag + QStringLiteral(" = 0 WHERE kod <> ") + kod + QStringLiteral(" AND partner_kod = ") +
                  partner);
-  m_query->refresh();
 }
 
 }  // namespace zelvik

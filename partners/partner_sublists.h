@@ -89,6 +89,7 @@ class PartnerSubList : public QWidget {
   FieldBinder* m_binder;
   DBGrid* m_grid;
   QGridLayout* m_fields;
+  bool m_rereadDue = false;
 };
 
 // The three lists of the partner window.

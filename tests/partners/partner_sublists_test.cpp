@@ -132,6 +132,21 @@ TEST_F(SubListTest, TheFirstBankAccountBecomesTheDefaultAndAMarkedOneTakesItOver
                          QStringLiteral("Új tétel rögzítve: K&H; 11111111-22222222 %1").arg(alfa),
                          QStringLiteral("Új tétel rögzítve: Erste; 11111111-22222222 %1").arg(alfa)}));
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_bank WHERE c_userid = 'admin'")), QStringLiteral("3"));
+
+  // Moving off a new row in the grid saves it by the same rules.
+  QTest::mouseClick(window.Bank->ButtonUj, Qt::LeftButton);
+  typeAndLeave(child<QLineEdit>("DBEdit_bank_neve"), QStringLiteral("CIB"));
+  test::tick(child<QCheckBox>("DBCheckBox_bank_alapertelmezett"));
+  DBGrid* grid = window.Bank->grid();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(grid->model()->index(0, 0)).center());
+  EXPECT_EQ(window.Bank->query()->state(), Dataset::State::Browse);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(bank_neve || '=' || alapertelmezetett, ' ' ORDER BY kod) FROM "
+                                     "partner_bank WHERE partner_kod = ") +
+                      QString::number(alfa)),
+            QStringLiteral("OTP=0 K&H=0 Erste=0 CIB=1"));
+  QTRY_COMPARE(listed(*window.Bank->query(), {QStringLiteral("bank_neve"), QStringLiteral("alapertelmezetett")}),
+               QStringList({"OTP/0", "K&H/0", "Erste/0", "CIB/1"}));
 }
 
 TEST_F(SubListTest, OneDefaultContactAndOneInvoiceRecipientPerPartner) {
