@@ -69,6 +69,8 @@ SubListConfig cimtarConfig() {
                     {QStringLiteral("alapertelmezett_str"), QStringLiteral("Alapért."), 50}};
   config.defaultFlag = QStringLiteral("alapertelmezett");
   config.typeField = QStringLiteral("cim_tipus");
+  config.required = {QStringLiteral("partner_kod"), QStringLiteral("cim_tipus"), QStringLiteral("nev"),
+                     QStringLiteral("iszam"), QStringLiteral("telepules"), QStringLiteral("cim")};
   config.newRowDefaults = [](Dataset& rows, const PartnerOwner& partner) {
     rows.field(QStringLiteral("nev")).setValue(partner.nev);
     rows.field(QStringLiteral("orszag")).setValue(partner.orszag);
@@ -124,6 +126,7 @@ PartnerSubList::PartnerSubList(SubListConfig config, QWidget* parent) : QWidget(
   m_query = new Dataset(this, &TDM::instance().ZConnection(), m_config.name + QStringLiteral("ZQuery"));
   m_query->setSql(m_config.sql);
   m_query->setUpdateTable(m_config.table);
+  for (const QString& name : std::as_const(m_config.required)) m_query->fieldSetup(name).required = true;
   // Opened by the partner window for the tab on show, not by the bulk open.
   m_query->setTag(-1);
   const QString flagText = m_config.defaultFlag + QStringLiteral("_str");

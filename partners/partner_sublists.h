@@ -37,6 +37,7 @@ struct SubListConfig {
   QString defaultFlag;  // one row of the partner (of its type) is the default
   QString typeField;    // the default is per type (addresses); empty: per partner
   QStringList exclusiveFlags;  // flags only one row of the partner may carry
+  QStringList required;        // fields a row is not saved without
   std::function<void(Dataset&, const PartnerOwner&)> newRowDefaults;
 };
 

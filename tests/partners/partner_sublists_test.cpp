@@ -75,8 +75,13 @@ TEST_F(SubListTest, ADefaultAddressClearsTheOthersOfItsTypeAndPartnerOnly) {
   EXPECT_EQ(logLines(QStringLiteral("PARTNER, CÍMTÁR")),
             QStringList({"Új tétel rögzítve: 1; 6720 Szeged, Kárász utca 8."}));
 
+  const auto fillAddress = [&] {
+    typeAndLeave(child<QLineEdit>("DBEdit_cim_iszam"), QStringLiteral("9400"));
+    typeAndLeave(child<QLineEdit>("DBEdit_cim_cim"), QStringLiteral("Ipar út 2."));
+  };
   // The only delivery address becomes the default by itself.
   QTest::mouseClick(window.Cimtar->ButtonUj, Qt::LeftButton);
+  fillAddress();
   auto* type = child<QComboBox>("DBComboBox_cim_tipus");
   type->setCurrentIndex(2);
   emit type->activated(2);
@@ -88,6 +93,7 @@ TEST_F(SubListTest, ADefaultAddressClearsTheOthersOfItsTypeAndPartnerOnly) {
 
   // A second unmarked postal address leaves the flags alone; deleting asks first.
   QTest::mouseClick(window.Cimtar->ButtonUj, Qt::LeftButton);
+  fillAddress();
   QTest::mouseClick(window.Cimtar->ButtonRogzites, Qt::LeftButton);
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_cimtar WHERE alapertelmezett = 1 AND partner_kod = ") +
                       QString::number(alfa)),
@@ -178,6 +184,19 @@ TEST_F(SubListTest, OneDefaultContactAndOneInvoiceRecipientPerPartner) {
                          "Módosítás rögzítve: Zoltán; +36 30 1 z@alfa.example, pénzügy"}));
   // Ordered by name.
   EXPECT_EQ(listed(*window.Kapcsolat->query(), {QStringLiteral("nev")}), QStringList({"Anna", "Zoltán"}));
+}
+
+TEST_F(SubListTest, AnAddressIsNotSavedWithoutItsPostcodeTownAndStreet) {
+  showActive();
+  locate(alfa);
+  window.showTab(QStringLiteral("Címek"));
+  QTest::mouseClick(window.Cimtar->ButtonUj, Qt::LeftButton);
+  typeAndLeave(child<QLineEdit>("DBEdit_cim_iszam"), QStringLiteral("1000"));
+  QTest::mouseClick(window.Cimtar->ButtonRogzites, Qt::LeftButton);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("telepules"))) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(window.Cimtar->query()->state(), Dataset::State::Insert);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_cimtar")), QStringLiteral("0"));
 }
 
 TEST_F(SubListTest, InsertingIntoAListNeedsThePartnerInsertRight) {
