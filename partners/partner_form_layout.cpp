@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -131,7 +130,7 @@ class Form {
   }
   // A number with its unit after it ("nap", "%", "Ft").
   QLineEdit* number(const QString& name, const QString& text, const QString& field, const QString& unit, int row,
-                    int column, bool decimals) {
+                    int column) {
     auto* box = new QWidget(m_page);
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
@@ -139,11 +138,7 @@ class Form {
     widget->setObjectName(name);
     widget->setAlignment(Qt::AlignRight);
     widget->setMaximumWidth(110);
-    if (decimals)
-      widget->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}([.][0-9]{0,2})?")), widget));
-    else
-      widget->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}")), widget));
-    m_binder->bindText(widget, field);
+    m_binder->bindNumber(widget, field);
     line->addWidget(widget);
     line->addWidget(label(unit, box));
     line->addStretch(1);
@@ -425,9 +420,9 @@ QWidget* PartnerForm::buildBankTab() {
   DBEdit_fizetesmod_str = form.shown(QStringLiteral("DBEdit_fizetesmod_str"), QStringLiteral("Fizetés módja:"),
                                      QStringLiteral("fizetesmod_str"), 0, 0);
   form.number(QStringLiteral("DBEdit_Fizetesi_hat_ido"), QStringLiteral("Fizetési határidő:"),
-              QStringLiteral("fizetesi_hat_ido"), QStringLiteral("nap"), 1, 0, false);
+              QStringLiteral("fizetesi_hat_ido"), QStringLiteral("nap"), 1, 0);
   form.number(QStringLiteral("DBEdit_kesedelmi_kamat_fix"), QStringLiteral("Késedelmi kamat:"),
-              QStringLiteral("kesedelmi_kamat_fix"), QStringLiteral("%"), 2, 0, true);
+              QStringLiteral("kesedelmi_kamat_fix"), QStringLiteral("%"), 2, 0);
   QComboBox* teljesites = form.choice(
       QStringLiteral("DBComboBox_teljesites_datum"), QStringLiteral("Teljesítés dátum meghatározása:"),
       QStringLiteral("szallitobol_szamlazaskor_teljesites_datum"),
@@ -514,7 +509,7 @@ QWidget* PartnerForm::buildEgyebTab() {
                                           QStringLiteral("kvota_engedely"), kvota, 2, 0);
   form.shown(QStringLiteral("DBEdit_Uzletkoto_str"), QStringLiteral("Üzletkötő:"), QStringLiteral("uzletkoto_str"), 3, 0);
   form.number(QStringLiteral("DBEdit_Uzletkoto_jutalek"), QStringLiteral("Üzletkötői jutalék:"),
-              QStringLiteral("uzletkoto_jutalek"), QStringLiteral("%"), 4, 0, true);
+              QStringLiteral("uzletkoto_jutalek"), QStringLiteral("%"), 4, 0);
   form.edit(QStringLiteral("DBEdit_Eng_szam"), QStringLiteral("Engedély szám:"), QStringLiteral("eng_szam"), 30, 5, 0);
   form.choice(QStringLiteral("DBComboBox_szamla_kuldese_emailban"), QStringLiteral("E-bizonylat:"),
               QStringLiteral("szamla_kuldese_emailban"),

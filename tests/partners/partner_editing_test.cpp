@@ -566,3 +566,24 @@ TEST_F(PartnerWindowTest, DoubleClickOnTheThreeMemosOpensTheTextEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartnerWindowTest, DeadlineInterestAndCommissionAreTypedAsNumbers) {
+  const int kod = addPartner(QStringLiteral("Alfa Kft."));
+  showActive();
+  locate(kod);
+  window.showTab(QStringLiteral("Bank és fizetés"));
+  typeAndLeave(child<QLineEdit>("DBEdit_Fizetesi_hat_ido"), QStringLiteral("30"));
+  typeAndLeave(child<QLineEdit>("DBEdit_kesedelmi_kamat_fix"), QStringLiteral("12,5"));
+  window.showTab(QStringLiteral("Egyéb"));
+  typeAndLeave(child<QLineEdit>("DBEdit_Uzletkoto_jutalek"), QStringLiteral("2,25"));
+  window.Rogzites->trigger();
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT fizetesi_hat_ido || '/' || kesedelmi_kamat_fix || '/' || uzletkoto_jutalek "
+                                     "FROM partner WHERE kod = ") +
+                      QString::number(kod)),
+            QStringLiteral("30/12.50/2.25"));
+}
+
+}  // namespace
