@@ -25,21 +25,19 @@ const QStringList kAdoszamHibas{
     QStringLiteral("        OR ( (not( (adoszam = '') OR (adoszam is null) OR (adoszam = '        - -  ') ))"),
     // A number never checked may hold no result at all; it has not passed the check either.
     QStringLiteral("        AND (not(coalesce(adoszam_ellenorzes_eredmenye, '') = 'OK')) ) )"),
-    QStringLiteral("   AND (not(partner_tipus = 4))"),
-    QStringLiteral("   AND ( orszag = 'Magyarország')")};
+    QStringLiteral("   AND (not(partner_tipus = 4))"), QStringLiteral("   AND ( orszag = 'Magyarország')")};
 
 }  // namespace
 
 const QList<KvotaEntry>& kvotaEntries() {
-  static const QList<KvotaEntry> entries{
-      {QStringLiteral("Automata: vásárolhat"), 0},
-      {QStringLiteral("Automata: vásárolhat, de csak azonnali fizetés mellett"), 1},
-      {QStringLiteral("Automata: letiltva"), 2},
-      {QStringLiteral("Automata: vásárolhat, de figyelmeztetés mellett"), 3},
-      {QStringLiteral("Manuális: vásárolhat"), 10},
-      {QStringLiteral("Manuális: vásárolhat, de csak azonnali fizetés mellett"), 11},
-      {QStringLiteral("Manuális: letiltva"), 12},
-      {QStringLiteral("Manuális: vásárolhat, de figyelmeztetés mellett"), 13}};
+  static const QList<KvotaEntry> entries{{QStringLiteral("Automata: vásárolhat"), 0},
+                                         {QStringLiteral("Automata: vásárolhat, de csak azonnali fizetés mellett"), 1},
+                                         {QStringLiteral("Automata: letiltva"), 2},
+                                         {QStringLiteral("Automata: vásárolhat, de figyelmeztetés mellett"), 3},
+                                         {QStringLiteral("Manuális: vásárolhat"), 10},
+                                         {QStringLiteral("Manuális: vásárolhat, de csak azonnali fizetés mellett"), 11},
+                                         {QStringLiteral("Manuális: letiltva"), 12},
+                                         {QStringLiteral("Manuális: vásárolhat, de figyelmeztetés mellett"), 13}};
   return entries;
 }
 
@@ -62,30 +60,49 @@ QStringList filterLines(const PartnerFilter& filter) {
   if (!filter.telepules.isEmpty())
     lines << QStringLiteral("  and ") + startsWith(QStringLiteral("Telepules"), filter.telepules);
   if (!filter.email.isEmpty())
-    lines << QStringLiteral("  and ((SELECT COUNT(*) FROM partner_emailtar pe WHERE pe.partner_kod = partner.kod AND "
-                            "UPPER(email) LIKE upper('%") +
+    lines << QStringLiteral(
+                 "  and ((SELECT COUNT(*) FROM partner_emailtar pe WHERE pe.partner_kod = partner.kod AND "
+                 "UPPER(email) LIKE upper('%") +
                  likeBody(filter.email) + QStringLiteral("%')) > 0 )");
   if (!filter.adoszam.isEmpty())
-    lines << QStringLiteral("  and ( ") + startsWith(QStringLiteral("adoszam"), filter.adoszam) +
-                 QStringLiteral(" ") + QStringLiteral("   or ") +
-                 startsWith(QStringLiteral("adoazonosito"), filter.adoszam) + QStringLiteral(" )");
+    lines << QStringLiteral("  and ( ") + startsWith(QStringLiteral("adoszam"), filter.adoszam) + QStringLiteral(" ") +
+                 QStringLiteral("   or ") + startsWith(QStringLiteral("adoazonosito"), filter.adoszam) +
+                 QStringLiteral(" )");
   if (filter.forgalom)
-    lines << QStringLiteral("   and (kod ") + (filter.forgalomTipus == 1 ? QStringLiteral("not in") : QStringLiteral("in")) +
-                 QStringLiteral(" (SELECT partner_kod FROM raktar_mozgas_fej WHERE (kelte >= :forgalom1 and kelte <= "
-                                ":forgalom2) and (bizonylat_fajta = 5 or bizonylat_fajta = 3) GROUP BY partner_kod "
-                                "ORDER BY partner_kod))");
+    lines << QStringLiteral("   and (kod ") +
+                 (filter.forgalomTipus == 1 ? QStringLiteral("not in") : QStringLiteral("in")) +
+                 QStringLiteral(
+                     " (SELECT partner_kod FROM raktar_mozgas_fej WHERE (kelte >= :forgalom1 and kelte <= "
+                     ":forgalom2) and (bizonylat_fajta = 5 or bizonylat_fajta = 3) GROUP BY partner_kod "
+                     "ORDER BY partner_kod))");
   switch (filter.partnerTipus) {
-    case 0: lines << QStringLiteral("   and ((partner_tipus = 1) or (partner_tipus = 3))"); break;
-    case 1: lines << QStringLiteral("   and ((partner_tipus = 2) or (partner_tipus = 3))"); break;
-    case 2: lines << QStringLiteral("   and (partner_tipus = 4)"); break;
-    case 3: lines << QStringLiteral("   and (partner_tipus = 5)"); break;
-    default: break;
+    case 0:
+      lines << QStringLiteral("   and ((partner_tipus = 1) or (partner_tipus = 3))");
+      break;
+    case 1:
+      lines << QStringLiteral("   and ((partner_tipus = 2) or (partner_tipus = 3))");
+      break;
+    case 2:
+      lines << QStringLiteral("   and (partner_tipus = 4)");
+      break;
+    case 3:
+      lines << QStringLiteral("   and (partner_tipus = 5)");
+      break;
+    default:
+      break;
   }
   switch (filter.hasznalatban) {
-    case 0: lines << QStringLiteral("   and (hasznalatban = 1)"); break;
-    case 1: lines << QStringLiteral("   and (hasznalatban = 0)"); break;
-    case 2: lines << QStringLiteral("   and (hasznalatban = -1)"); break;
-    default: break;
+    case 0:
+      lines << QStringLiteral("   and (hasznalatban = 1)");
+      break;
+    case 1:
+      lines << QStringLiteral("   and (hasznalatban = 0)");
+      break;
+    case 2:
+      lines << QStringLiteral("   and (hasznalatban = -1)");
+      break;
+    default:
+      break;
   }
   if (filter.kvota >= 0) lines << QStringLiteral("   and (kvota_engedely = ") + QString::number(filter.kvota) + ')';
   if (filter.partnerCsoport != 0)
@@ -110,10 +127,14 @@ QStringList filterLines(const PartnerFilter& filter) {
 
 int newPartnerTipus(int partnerTipusFilter) {
   switch (partnerTipusFilter) {
-    case 1: return 2;
-    case 2: return 4;
-    case 3: return 5;
-    default: return 1;
+    case 1:
+      return 2;
+    case 2:
+      return 4;
+    case 3:
+      return 5;
+    default:
+      return 1;
   }
 }
 

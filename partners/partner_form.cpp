@@ -24,6 +24,7 @@
 #include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
+#include "app/field_binder.h"
 #include "app/guard.h"
 #include "app/text_editor.h"
 #include "data/current_user.h"
@@ -36,7 +37,6 @@
 #include "data/ui_hooks.h"
 #include "partners/partner_sublists.h"
 #include "partners/tax_number.h"
-#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {
@@ -44,10 +44,8 @@ namespace zelvik {
 namespace {
 
 constexpr int kFirstFilterLine = 20;
-const QString kAdatok = QStringLiteral("Adatok");
 const QString kBank = QStringLiteral("Bank és fizetés");
 const QString kIso = QStringLiteral("ISO lap");
-const QString kMegjegyzes = QStringLiteral("Megjegyzés");
 const QString kEgyeb = QStringLiteral("Egyéb");
 const QString kCimek = QStringLiteral("Címek");
 const QString kKapcsolat = QStringLiteral("Kapcsolat");
@@ -171,7 +169,7 @@ PartnerForm::PartnerForm(QWidget* parent) : MasterDataForm(partnerConfig(), pare
     if (text.isEmpty() || !fresh) {
       IsoStatuszInfo iso;
       text = dm.GetIso_StatuszInfo(row.field(QStringLiteral("iso_engedely")).asInteger(), iso) ? iso.lang_0000040e
-                                                                                                 : QString();
+                                                                                               : QString();
     }
     row.field(QStringLiteral("iso_engedely_str")).setValue(text);
     text = str(row, "uzletkoto_str_prl");
@@ -195,12 +193,11 @@ PartnerForm::PartnerForm(QWidget* parent) : MasterDataForm(partnerConfig(), pare
   KedvezmenyZQuery->setSql({QStringLiteral("select *"), QStringLiteral("  from partner_kedvezmeny"),
                             QStringLiteral("  where Partner_kod = :Partner_kod")});
   Kedvezmeny_szabadZQuery = new Dataset(this, session, QStringLiteral("Kedvezmeny_szabadZQuery"));
-  Kedvezmeny_szabadZQuery->setSql(
-      {QStringLiteral("select *"), QStringLiteral("  from kedvezmeny"), QStringLiteral("  left outer"),
-       QStringLiteral("  join partner_kedvezmeny"),
-       QStringLiteral("  on kedvezmeny.kod = partner_kedvezmeny.Kedvezmeny_kod"),
-       QStringLiteral("  and partner_kedvezmeny.Partner_kod = :Partner_kod"),
-       QStringLiteral("  where partner_kedvezmeny.kod is null")});
+  Kedvezmeny_szabadZQuery->setSql({QStringLiteral("select *"), QStringLiteral("  from kedvezmeny"),
+                                   QStringLiteral("  left outer"), QStringLiteral("  join partner_kedvezmeny"),
+                                   QStringLiteral("  on kedvezmeny.kod = partner_kedvezmeny.Kedvezmeny_kod"),
+                                   QStringLiteral("  and partner_kedvezmeny.Partner_kod = :Partner_kod"),
+                                   QStringLiteral("  where partner_kedvezmeny.kod is null")});
   Kedvezmeny_szabadZQuery->setReadOnly(true);
   // The discount of a row: its own code in the assigned list, the first code of the free list.
   const auto discountColumns = [](Dataset& list, const QString& codeField) {
@@ -222,12 +219,11 @@ PartnerForm::PartnerForm(QWidget* parent) : MasterDataForm(partnerConfig(), pare
   discountColumns(*Kedvezmeny_szabadZQuery, QStringLiteral("kod"));
 
   CimvalasztoZQuery = new Dataset(this, session, QStringLiteral("CimvalasztoZQuery"));
-  CimvalasztoZQuery->setSql({QStringLiteral("SELECT 0 as kod, 0 as cim_tipus, nev, Telepules, Iszam, Cim"),
-                             QStringLiteral("   from partner"), QStringLiteral("   where kod = :partner_kod"),
-                             QStringLiteral("UNION"),
-                             QStringLiteral("SELECT kod, cim_tipus, nev, Telepules, Iszam, Cim"),
-                             QStringLiteral("   from partner_cimtar"), QStringLiteral("   where Partner_kod = :Partner_kod"),
-                             QStringLiteral("order by cim_tipus")});
+  CimvalasztoZQuery->setSql(
+      {QStringLiteral("SELECT 0 as kod, 0 as cim_tipus, nev, Telepules, Iszam, Cim"), QStringLiteral("   from partner"),
+       QStringLiteral("   where kod = :partner_kod"), QStringLiteral("UNION"),
+       QStringLiteral("SELECT kod, cim_tipus, nev, Telepules, Iszam, Cim"), QStringLiteral("   from partner_cimtar"),
+       QStringLiteral("   where Partner_kod = :Partner_kod"), QStringLiteral("order by cim_tipus")});
   CimvalasztoZQuery->setReadOnly(true);
   Lang_keyZQuery = new Dataset(this, session, QStringLiteral("Lang_keyZQuery"));
   Lang_keyZQuery->setSql({QStringLiteral("select *"), QStringLiteral("  from lang_key"),
@@ -326,7 +322,8 @@ void PartnerForm::wireRules() {
 
   connect(Button_kedvezmeny_hozzaad, &QPushButton::clicked, this, [this] { guarded([this] { addDiscount(); }); });
   connect(Button_kedvezmeny_torol, &QPushButton::clicked, this, [this] { guarded([this] { removeDiscount(); }); });
-  connect(Button_kedvezmeny_mindtorol, &QPushButton::clicked, this, [this] { guarded([this] { removeAllDiscounts(); }); });
+  connect(Button_kedvezmeny_mindtorol, &QPushButton::clicked, this,
+          [this] { guarded([this] { removeAllDiscounts(); }); });
 
   for (QPlainTextEdit* memo : {DBMemo_Megjegyzes, DBMemo_megjegyzes_figyelmeztetes, DBMemo_ISO_beszallitott_termekek})
     memo->viewport()->installEventFilter(this);
@@ -389,8 +386,8 @@ void PartnerForm::writeSqlDump(const Dataset& query) {
 bool PartnerForm::filterActive() const { return szuro_aktiv; }
 
 void PartnerForm::clearFilterFields() {
-  for (QLineEdit* edit : {Edit_Kod, Edit_Nev, Edit_szoveges_kod, Edit_ISO_minosites, Edit_Telepules, Edit_Email,
-                          Edit_Adoszam})
+  for (QLineEdit* edit :
+       {Edit_Kod, Edit_Nev, Edit_szoveges_kod, Edit_ISO_minosites, Edit_Telepules, Edit_Email, Edit_Adoszam})
     edit->clear();
   ComboBox_kvota->setCurrentIndex(-1);
 }
@@ -579,11 +576,10 @@ void PartnerForm::applyTypeRules() {
   for (int i = 0; i < PageControl1->count(); ++i)
     PageControl1->setTabVisible(i, !hidden.contains(PageControl1->tabText(i)));
   const bool internal = tipus == 4;
-  for (const char* name :
-       {"DBEdit_Adoszam", "Label_DBEdit_Adoszam", "SpeedButton_AdoszamStatusz", "DBEdit_adoszam_csoportos",
-        "Label_DBEdit_adoszam_csoportos", "DBEdit_Adoszam_EU", "Label_DBEdit_Adoszam_EU", "DBComboBox_masodik_nyelv",
-        "Label_DBComboBox_masodik_nyelv", "DBEdit_partner_csoport_str", "Label_DBEdit_partner_csoport_str",
-        "DBCheckBox_gyujto"})
+  for (const char* name : {"DBEdit_Adoszam", "Label_DBEdit_Adoszam", "SpeedButton_AdoszamStatusz",
+                           "DBEdit_adoszam_csoportos", "Label_DBEdit_adoszam_csoportos", "DBEdit_Adoszam_EU",
+                           "Label_DBEdit_Adoszam_EU", "DBComboBox_masodik_nyelv", "Label_DBComboBox_masodik_nyelv",
+                           "DBEdit_partner_csoport_str", "Label_DBEdit_partner_csoport_str", "DBCheckBox_gyujto"})
     if (auto* widget = PageControl1->findChild<QWidget*>(QLatin1String(name))) widget->setVisible(!internal);
 }
 
@@ -613,11 +609,11 @@ void PartnerForm::adoszamStatuszClicked() {
   if (!query()->isOpen() || query()->recNo() < 0) return;
   Dataset& rows = *query();
   const Field checked = rows.field(QStringLiteral("adoszam_ellenorizve"));
-  Dialogs::instance().message(QString(),
-                              tax::statusText(str(rows, "nev"), str(rows, "adoszam"),
-                                              str(rows, "adoszam_ellenorzes_eredmenye"),
-                                              checked.isNull() ? QDateTime() : checked.asDateTime()),
-                              MsgIcon::Information, MsgOk, MsgOk);
+  Dialogs::instance().message(
+      QString(),
+      tax::statusText(str(rows, "nev"), str(rows, "adoszam"), str(rows, "adoszam_ellenorzes_eredmenye"),
+                      checked.isNull() ? QDateTime() : checked.asDateTime()),
+      MsgIcon::Information, MsgOk, MsgOk);
 }
 
 void PartnerForm::fieldChanged(const Field& changed) {
@@ -655,7 +651,7 @@ void PartnerForm::fieldChanged(const Field& changed) {
     applyTypeRules();
   } else if (name == QLatin1String("afa_mentes_forgalom") || name == QLatin1String("afa_mentes_forgalom_eu")) {
     const QString other = name == QLatin1String("afa_mentes_forgalom") ? QStringLiteral("afa_mentes_forgalom_eu")
-                                                                        : QStringLiteral("afa_mentes_forgalom");
+                                                                       : QStringLiteral("afa_mentes_forgalom");
     if (rows.isEditing() && changed.asInteger() == 1) rows.field(other).setValue(0);
   } else if (name == QLatin1String("fizetesmod") || name == QLatin1String("iso_engedely") ||
              name == QLatin1String("partner_csoport_kod") || name == QLatin1String("uzletkoto_kod")) {
@@ -679,7 +675,8 @@ void PartnerForm::newRowDefaults(Dataset& rows) {
   rows.field(QStringLiteral("afa_mentes_forgalom")).setValue(0);
   rows.field(QStringLiteral("afa_mentes_forgalom_eu")).setValue(0);
   rows.field(QStringLiteral("jellemzo_deviza_nev")).setValue(QStringLiteral("HUF"));
-  rows.field(QStringLiteral("partner_tipus")).setValue(partner::newPartnerTipus(ComboBox_partner_tipus->currentIndex()));
+  rows.field(QStringLiteral("partner_tipus"))
+      .setValue(partner::newPartnerTipus(ComboBox_partner_tipus->currentIndex()));
   // Contacts need the partner's code, which the database gives on the first save.
   Kapcsolat->hide();
   Label_kapcsolat_info->show();
@@ -700,11 +697,12 @@ void PartnerForm::beforeStore(Dataset& rows) {
   if (tipus == 4) {
     iso.setValue(dm.GetDefaultISO_statusz());
   } else if (tipus == 2 || tipus == 3) {
-    const QString permitted =
-        dm.GetSQLResult(QStringLiteral("SELECT engedely FROM iso_statusz WHERE kod = ") + QString::number(iso.asInteger()));
+    const QString permitted = dm.GetSQLResult(QStringLiteral("SELECT engedely FROM iso_statusz WHERE kod = ") +
+                                              QString::number(iso.asInteger()));
     if (permitted == QLatin1String("0") &&
-        Dialogs::instance().ask(dialogCaption(), QStringLiteral("A szállító partner nem engedélyezett beszállító az ISO "
-                                                                "lapon! Kívánja engedélyezni?")))
+        Dialogs::instance().ask(dialogCaption(),
+                                QStringLiteral("A szállító partner nem engedélyezett beszállító az ISO "
+                                               "lapon! Kívánja engedélyezni?")))
       iso.setValue(dm.GetDefaultISO_statusz());
   }
 }
@@ -744,8 +742,8 @@ void PartnerForm::filterTick() {
     control->setFont(font);
   }
   const int remarks = PageControl1->indexOf(DBMemo_Megjegyzes->parentWidget());
-  const bool hasRemark = query()->recNo() >= 0 &&
-                         (!str(*query(), "megjegyzes").isEmpty() || !str(*query(), "megjegyzes_biz").isEmpty());
+  const bool hasRemark =
+      query()->recNo() >= 0 && (!str(*query(), "megjegyzes").isEmpty() || !str(*query(), "megjegyzes_biz").isEmpty());
   const bool white = hasRemark && PageControl1->currentIndex() != remarks && m_blinkOn;
   PageControl1->tabBar()->setTabTextColor(remarks, white ? QColor(Qt::white) : palette().color(QPalette::WindowText));
 }
@@ -869,7 +867,8 @@ bool PartnerForm::eventFilter(QObject* watched, QEvent* event) {
         showTypedPage();
         return true;
       }
-      for (QPlainTextEdit* memo : {DBMemo_Megjegyzes, DBMemo_megjegyzes_figyelmeztetes, DBMemo_ISO_beszallitott_termekek})
+      for (QPlainTextEdit* memo :
+           {DBMemo_Megjegyzes, DBMemo_megjegyzes_figyelmeztetes, DBMemo_ISO_beszallitott_termekek})
         if (watched == memo->viewport()) {
           guarded([&] { openMemoEditor(memo); });
           return true;

@@ -176,7 +176,6 @@ class PartnerForm : public MasterDataForm {
 
   QList<QWidget*> m_filterControls;
   bool m_filling = false;
-  bool m_inserting = false;
   bool m_blinkOn = false;
 };
 

@@ -21,13 +21,13 @@
 #include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
+#include "app/field_binder.h"
 #include "data/clock.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/tdm.h"
 #include "partners/partner_form.h"
 #include "partners/partner_sublists.h"
-#include "app/field_binder.h"
 
 namespace zelvik {
 
@@ -91,15 +91,13 @@ class Form {
     return place(widget, text, row, column);
   }
   // A read-only display of a looked-up name.
-  QLineEdit* shown(const QString& name, const QString& text, const QString& field, int row, int column,
-                   int span = 1) {
+  QLineEdit* shown(const QString& name, const QString& text, const QString& field, int row, int column, int span = 1) {
     QLineEdit* widget = edit(name, text, field, 0, row, column, span);
     widget->setReadOnly(true);
     widget->setFocusPolicy(Qt::ClickFocus);
     return widget;
   }
-  QCheckBox* check(const QString& name, const QString& text, const QString& field, int row, int column,
-                   int span = 1) {
+  QCheckBox* check(const QString& name, const QString& text, const QString& field, int row, int column, int span = 1) {
     auto* box = new QCheckBox(text, m_page);
     box->setObjectName(name);
     m_binder->bindCheck(box, field);
@@ -114,8 +112,8 @@ class Form {
     m_binder->bindChoice(box, field);
     return place(box, text, row, column, span);
   }
-  QPlainTextEdit* memo(const QString& name, const QString& text, const QString& field, int row, int column,
-                       int rowSpan, int span) {
+  QPlainTextEdit* memo(const QString& name, const QString& text, const QString& field, int row, int column, int rowSpan,
+                       int span) {
     auto* widget = new QPlainTextEdit(m_page);
     widget->setObjectName(name);
     widget->setTabChangesFocus(true);
@@ -259,15 +257,25 @@ void PartnerForm::buildFilters() {
 
   Edit_Of_No = new QLineEdit(Panel_offset);
   Edit_Of_No->setObjectName(QStringLiteral("Edit_Of_No"));
-  Edit_Of_No->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Edit_Of_No));
+  Edit_Of_No->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Edit_Of_No));
   Edit_Of_No->setAlignment(Qt::AlignCenter);
   Edit_Of_No->hide();
   Label_Of_No->installEventFilter(this);
   Edit_Of_No->installEventFilter(this);
 
-  m_filterControls = {Edit_Nev,       Edit_Telepules,        Edit_Email,           Edit_ISO_minosites,
-                      Edit_Kod,       Edit_szoveges_kod,     Edit_Adoszam,         ComboBox_partner_tipus,
-                      ComboBox_hasznalatban, ComboBox_kvota, Edit_partner_csoport, Edit_iso_statusz,
+  m_filterControls = {Edit_Nev,
+                      Edit_Telepules,
+                      Edit_Email,
+                      Edit_ISO_minosites,
+                      Edit_Kod,
+                      Edit_szoveges_kod,
+                      Edit_Adoszam,
+                      ComboBox_partner_tipus,
+                      ComboBox_hasznalatban,
+                      ComboBox_kvota,
+                      Edit_partner_csoport,
+                      Edit_iso_statusz,
                       Edit_uzletkoto};
   for (QWidget* control : std::as_const(m_filterControls)) addRefreshOnEnter(control);
 
@@ -339,11 +347,11 @@ QWidget* PartnerForm::buildAdatokTab() {
   binder()->bindText(FirstField, QStringLiteral("nev"));
   form.place(FirstField, QStringLiteral("Név:"), 0, 0, 3);
   DBEdit_kod = form.shown(QStringLiteral("DBEdit_kod"), QStringLiteral("Kód:"), QStringLiteral("kod_str"), 0, 4);
-  DBComboBox_hasznalatban =
-      form.choice(QStringLiteral("DBComboBox_hasznalatban"), QStringLiteral("Állapot:"), QStringLiteral("hasznalatban"),
-                  {{QStringLiteral("Aktív"), 1}, {QStringLiteral("Inaktív"), 0}, {QStringLiteral("Potenciális"), -1}},
-                  0, 6);
-  DBEdit_Iszam = form.edit(QStringLiteral("DBEdit_Iszam"), QStringLiteral("Székhely:"), QStringLiteral("iszam"), 20, 1, 0);
+  DBComboBox_hasznalatban = form.choice(
+      QStringLiteral("DBComboBox_hasznalatban"), QStringLiteral("Állapot:"), QStringLiteral("hasznalatban"),
+      {{QStringLiteral("Aktív"), 1}, {QStringLiteral("Inaktív"), 0}, {QStringLiteral("Potenciális"), -1}}, 0, 6);
+  DBEdit_Iszam =
+      form.edit(QStringLiteral("DBEdit_Iszam"), QStringLiteral("Székhely:"), QStringLiteral("iszam"), 20, 1, 0);
   DBEdit_Iszam->setMaximumWidth(70);
   DBEdit_Telepules = form.edit(QStringLiteral("DBEdit_Telepules"), QString(), QStringLiteral("telepules"), 60, 1, 1);
   form.grid()->removeWidget(DBEdit_Telepules);
@@ -351,8 +359,8 @@ QWidget* PartnerForm::buildAdatokTab() {
   DBEdit_Cim = form.edit(QStringLiteral("DBEdit_Cim"), QString(), QStringLiteral("cim"), 60, 1, 2);
   form.grid()->removeWidget(DBEdit_Cim);
   form.grid()->addWidget(DBEdit_Cim, 1, 3);
-  DBComboBox_Orszag = form.choice(QStringLiteral("DBComboBox_Orszag"), QStringLiteral("Ország:"),
-                                  QStringLiteral("orszag"), {}, 1, 4);
+  DBComboBox_Orszag =
+      form.choice(QStringLiteral("DBComboBox_Orszag"), QStringLiteral("Ország:"), QStringLiteral("orszag"), {}, 1, 4);
   DBComboBox_Orszag->setMinimumContentsLength(14);
   DBEdit_Telepules->setMinimumWidth(130);
   form.edit(QStringLiteral("DBEdit_szoveges_kod"), QStringLiteral("Partner kódmező.:"), QStringLiteral("szoveges_kod"),
@@ -378,11 +386,11 @@ QWidget* PartnerForm::buildAdatokTab() {
   taxLabel->setBuddy(DBEdit_Adoszam);
   form.grid()->addWidget(taxLabel, 2, 0);
   form.grid()->addWidget(taxBox, 2, 1, 1, 2);
-  DBEdit_adoszam_csoportos = form.edit(QStringLiteral("DBEdit_adoszam_csoportos"),
-                                       QStringLiteral("Csoportos közös adószám:"),
-                                       QStringLiteral("adoszam_csoportos"), 20, 2, 4);
-  DBEdit_Adoszam_EU =
-      form.edit(QStringLiteral("DBEdit_Adoszam_EU"), QStringLiteral("EU adószám:"), QStringLiteral("adoszam_eu"), 20, 2, 6);
+  DBEdit_adoszam_csoportos =
+      form.edit(QStringLiteral("DBEdit_adoszam_csoportos"), QStringLiteral("Csoportos közös adószám:"),
+                QStringLiteral("adoszam_csoportos"), 20, 2, 4);
+  DBEdit_Adoszam_EU = form.edit(QStringLiteral("DBEdit_Adoszam_EU"), QStringLiteral("EU adószám:"),
+                                QStringLiteral("adoszam_eu"), 20, 2, 6);
   DBEdit_Adoszam_EU->setToolTip(QStringLiteral("Belföldi (Mo.i) partner\nközösségi adószámának helye"));
   DBComboBox_Partner_tipus = form.choice(
       QStringLiteral("DBComboBox_Partner_tipus"), QStringLiteral("Besorolás:"), QStringLiteral("partner_tipus"),
@@ -397,11 +405,11 @@ QWidget* PartnerForm::buildAdatokTab() {
   form.edit(QStringLiteral("DBEdit_Fax"), QStringLiteral("Fax:"), QStringLiteral("fax"), 60, 4, 4);
   form.edit(QStringLiteral("DBEdit_cegjegyzekszam"), QStringLiteral("Cégjegyz.szám:"), QStringLiteral("cegjegyzekszam"),
             30, 4, 6);
-  DBComboBox_masodik_nyelv = form.choice(QStringLiteral("DBComboBox_masodik_nyelv"),
-                                         QStringLiteral("Második nyelv a bizonylatokon:"),
-                                         QStringLiteral("masodik_nyelv"), {}, 5, 0, 2);
-  form.check(QStringLiteral("DBCheckBox_kata_adoalany"), QStringLiteral("KATA adóalany"), QStringLiteral("kata_adoalany"),
-             5, 4, 2);
+  DBComboBox_masodik_nyelv =
+      form.choice(QStringLiteral("DBComboBox_masodik_nyelv"), QStringLiteral("Második nyelv a bizonylatokon:"),
+                  QStringLiteral("masodik_nyelv"), {}, 5, 0, 2);
+  form.check(QStringLiteral("DBCheckBox_kata_adoalany"), QStringLiteral("KATA adóalany"),
+             QStringLiteral("kata_adoalany"), 5, 4, 2);
   form.check(QStringLiteral("DBCheckBox_penzforgalmi_afas_adoalany"), QStringLiteral("Pénzforgalmi áfás adóalany"),
              QStringLiteral("penzforgalmi_afas_adoalany"), 5, 6, 2);
   for (int column : {2, 3, 5, 7}) form.grid()->setColumnStretch(column, column == 3 ? 3 : 2);
@@ -423,13 +431,13 @@ QWidget* PartnerForm::buildBankTab() {
               QStringLiteral("fizetesi_hat_ido"), QStringLiteral("nap"), 1, 0);
   form.number(QStringLiteral("DBEdit_kesedelmi_kamat_fix"), QStringLiteral("Késedelmi kamat:"),
               QStringLiteral("kesedelmi_kamat_fix"), QStringLiteral("%"), 2, 0);
-  QComboBox* teljesites = form.choice(
-      QStringLiteral("DBComboBox_teljesites_datum"), QStringLiteral("Teljesítés dátum meghatározása:"),
-      QStringLiteral("szallitobol_szamlazaskor_teljesites_datum"),
-      numbered({QStringLiteral("Teljesítés dátum minden esetben a számla kelte."),
-                QStringLiteral("Folyamatos teljesítés szabályainak megfelelően.")},
-               1),
-      3, 0);
+  QComboBox* teljesites =
+      form.choice(QStringLiteral("DBComboBox_teljesites_datum"), QStringLiteral("Teljesítés dátum meghatározása:"),
+                  QStringLiteral("szallitobol_szamlazaskor_teljesites_datum"),
+                  numbered({QStringLiteral("Teljesítés dátum minden esetben a számla kelte."),
+                            QStringLiteral("Folyamatos teljesítés szabályainak megfelelően.")},
+                           1),
+                  3, 0);
   // The list shows the whole texts when it opens.
   teljesites->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   teljesites->setMinimumContentsLength(16);
@@ -444,7 +452,8 @@ QWidget* PartnerForm::buildBankTab() {
   Bank = new PartnerSubList(bankConfig(), page);
   Form bank(Bank, Bank->binder(), Bank->fieldsLayout());
   bank.edit(QStringLiteral("DBEdit_bank_neve"), QStringLiteral("Bank neve:"), QStringLiteral("bank_neve"), 30, 0, 0);
-  bank.edit(QStringLiteral("DBEdit_bankszamla"), QStringLiteral("Bankszámla sz.:"), QStringLiteral("bankszamla"), 30, 1, 0);
+  bank.edit(QStringLiteral("DBEdit_bankszamla"), QStringLiteral("Bankszámla sz.:"), QStringLiteral("bankszamla"), 30, 1,
+            0);
   bank.edit(QStringLiteral("DBEdit_swift"), QStringLiteral("SWIFT kód:"), QStringLiteral("swift"), 15, 2, 0);
   bank.edit(QStringLiteral("DBEdit_iban"), QStringLiteral("IBAN:"), QStringLiteral("iban"), 40, 3, 0);
   bank.check(QStringLiteral("DBCheckBox_bank_alapertelmezett"), QStringLiteral("Alapértelmezett bankszámla"),
@@ -461,11 +470,11 @@ QWidget* PartnerForm::buildIsoTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TabSheet_ISO"));
   Form form(page, binder());
-  DBMemo_ISO_beszallitott_termekek = form.memo(QStringLiteral("DBMemo_ISO_beszallitott_termekek"),
-                                               QStringLiteral("Termékek:"), QStringLiteral("iso_beszallitott_termekek"),
-                                               0, 0, 5, 1);
-  form.edit(QStringLiteral("DBEdit_ISO_minosites"), QStringLiteral("ISO minősítés:"), QStringLiteral("iso_minosites"), 30,
-            0, 2);
+  DBMemo_ISO_beszallitott_termekek =
+      form.memo(QStringLiteral("DBMemo_ISO_beszallitott_termekek"), QStringLiteral("Termékek:"),
+                QStringLiteral("iso_beszallitott_termekek"), 0, 0, 5, 1);
+  form.edit(QStringLiteral("DBEdit_ISO_minosites"), QStringLiteral("ISO minősítés:"), QStringLiteral("iso_minosites"),
+            30, 0, 2);
   form.date(QStringLiteral("DBEdit_ISO_minosites_datuma"), QStringLiteral("ISO minősítés dátuma:"),
             QStringLiteral("iso_minosites_datuma"), 1, 2);
   form.edit(QStringLiteral("DBEdit_ISO_minosito"), QStringLiteral("Minősítő neve:"), QStringLiteral("iso_minosito"), 30,
@@ -482,8 +491,8 @@ QWidget* PartnerForm::buildMegjegyzesTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TabSheet_Megjegyzes"));
   Form form(page, binder());
-  DBMemo_Megjegyzes =
-      form.memo(QStringLiteral("DBMemo_Megjegyzes"), QStringLiteral("Megjegyzés:"), QStringLiteral("megjegyzes"), 0, 0, 2, 1);
+  DBMemo_Megjegyzes = form.memo(QStringLiteral("DBMemo_Megjegyzes"), QStringLiteral("Megjegyzés:"),
+                                QStringLiteral("megjegyzes"), 0, 0, 2, 1);
   DBMemo_Megjegyzes->setTabChangesFocus(false);
   DBMemo_megjegyzes_figyelmeztetes =
       form.memo(QStringLiteral("DBMemo_megjegyzes_figyelmeztetes"), QStringLiteral("Figyelmeztetés:"),
@@ -507,17 +516,18 @@ QWidget* PartnerForm::buildEgyebTab() {
   for (const partner::KvotaEntry& entry : partner::kvotaEntries()) kvota.append({entry.text, entry.value});
   DBComboBox_Kvota_engedely = form.choice(QStringLiteral("DBComboBox_Kvota_engedely"), QStringLiteral("Kvóta:"),
                                           QStringLiteral("kvota_engedely"), kvota, 2, 0);
-  form.shown(QStringLiteral("DBEdit_Uzletkoto_str"), QStringLiteral("Üzletkötő:"), QStringLiteral("uzletkoto_str"), 3, 0);
+  form.shown(QStringLiteral("DBEdit_Uzletkoto_str"), QStringLiteral("Üzletkötő:"), QStringLiteral("uzletkoto_str"), 3,
+             0);
   form.number(QStringLiteral("DBEdit_Uzletkoto_jutalek"), QStringLiteral("Üzletkötői jutalék:"),
               QStringLiteral("uzletkoto_jutalek"), QStringLiteral("%"), 4, 0);
   form.edit(QStringLiteral("DBEdit_Eng_szam"), QStringLiteral("Engedély szám:"), QStringLiteral("eng_szam"), 30, 5, 0);
-  form.choice(QStringLiteral("DBComboBox_szamla_kuldese_emailban"), QStringLiteral("E-bizonylat:"),
-              QStringLiteral("szamla_kuldese_emailban"),
-              numbered({QStringLiteral("nem"), QStringLiteral("csak számla első példányát"),
-                        QStringLiteral("számla és szállító első példányát"),
-                        QStringLiteral("minden bizonylat első példányát")},
-                       0),
-              6, 0);
+  form.choice(
+      QStringLiteral("DBComboBox_szamla_kuldese_emailban"), QStringLiteral("E-bizonylat:"),
+      QStringLiteral("szamla_kuldese_emailban"),
+      numbered({QStringLiteral("nem"), QStringLiteral("csak számla első példányát"),
+                QStringLiteral("számla és szállító első példányát"), QStringLiteral("minden bizonylat első példányát")},
+               0),
+      6, 0);
   DBCheckBox_afa_mentes_forgalom_eu =
       form.check(QStringLiteral("DBCheckBox_afa_mentes_forgalom_eu"),
                  QStringLiteral("Rendeltetési ország elv alkalmazása Európai tagállam esetén "),
@@ -548,8 +558,10 @@ QWidget* PartnerForm::buildEgyebTab() {
   GroupBox_webaruhaz = new QGroupBox(QStringLiteral(" Webáruház "), page);
   GroupBox_webaruhaz->setObjectName(QStringLiteral("GroupBox_webaruhaz"));
   Form shop(GroupBox_webaruhaz, binder());
-  shop.edit(QStringLiteral("DBEdit_webbolt_userid"), QStringLiteral("Felhasználó:"), QStringLiteral("webbolt_userid"), 50, 0, 0);
-  shop.edit(QStringLiteral("DBEdit_webbolt_password"), QStringLiteral("Jelszó:"), QStringLiteral("webbolt_password"), 50, 1, 0);
+  shop.edit(QStringLiteral("DBEdit_webbolt_userid"), QStringLiteral("Felhasználó:"), QStringLiteral("webbolt_userid"),
+            50, 0, 0);
+  shop.edit(QStringLiteral("DBEdit_webbolt_password"), QStringLiteral("Jelszó:"), QStringLiteral("webbolt_password"),
+            50, 1, 0);
   form.grid()->addWidget(GroupBox_webaruhaz, 7, 2, 1, 2);
   GroupBox_webaruhaz->hide();
   form.grid()->setRowStretch(8, 1);
@@ -563,22 +575,25 @@ QWidget* PartnerForm::buildMaganTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TabSheet_Magan"));
   Form form(page, binder());
-  form.edit(QStringLiteral("DBEdit_adoazonosito"), QStringLiteral("Adóazonosító:"), QStringLiteral("adoazonosito"), 20, 0, 0);
-  form.edit(QStringLiteral("DBEdit_Ostermeloi_szam"), QStringLiteral("Őstermelői szám:"), QStringLiteral("ostermeloi_szam"),
-            30, 1, 0);
+  form.edit(QStringLiteral("DBEdit_adoazonosito"), QStringLiteral("Adóazonosító:"), QStringLiteral("adoazonosito"), 20,
+            0, 0);
+  form.edit(QStringLiteral("DBEdit_Ostermeloi_szam"), QStringLiteral("Őstermelői szám:"),
+            QStringLiteral("ostermeloi_szam"), 30, 1, 0);
   form.date(QStringLiteral("DBEdit_ostermeloi_szam_lejarat"), QStringLiteral("lejárati dátuma:"),
             QStringLiteral("ostermeloi_szam_lejarat"), 1, 2);
-  form.edit(QStringLiteral("DBEdit_osterm_regszam"), QStringLiteral("MVH reg. szám:"), QStringLiteral("osterm_regszam"), 20,
-            2, 0);
+  form.edit(QStringLiteral("DBEdit_osterm_regszam"), QStringLiteral("MVH reg. szám:"), QStringLiteral("osterm_regszam"),
+            20, 2, 0);
   form.edit(QStringLiteral("DBEdit_csalgazd_nyilv_szam"), QStringLiteral("Családigazd. nyilv.sz:"),
             QStringLiteral("csalgazd_nyilv_szam"), 20, 2, 2);
-  QLineEdit* taj = form.edit(QStringLiteral("DBEdit_taj_szam"), QStringLiteral("TAJ szám:"), QStringLiteral("taj_szam"), 20, 3, 0);
+  QLineEdit* taj =
+      form.edit(QStringLiteral("DBEdit_taj_szam"), QStringLiteral("TAJ szám:"), QStringLiteral("taj_szam"), 20, 3, 0);
   taj->setInputMask(QStringLiteral("999999999"));
-  form.date(QStringLiteral("DBEdit_szuletesi_datum"), QStringLiteral("Születési dátum:"), QStringLiteral("szuletesi_datum"),
-            3, 2);
-  form.edit(QStringLiteral("DBEdit_szuletesi_hely"), QStringLiteral("Születési hely:"), QStringLiteral("szuletesi_hely"), 60,
-            4, 0);
-  form.edit(QStringLiteral("DBEdit_szuletesi_nev"), QStringLiteral("Születési név:"), QStringLiteral("szuletesi_nev"), 60, 4, 2);
+  form.date(QStringLiteral("DBEdit_szuletesi_datum"), QStringLiteral("Születési dátum:"),
+            QStringLiteral("szuletesi_datum"), 3, 2);
+  form.edit(QStringLiteral("DBEdit_szuletesi_hely"), QStringLiteral("Születési hely:"),
+            QStringLiteral("szuletesi_hely"), 60, 4, 0);
+  form.edit(QStringLiteral("DBEdit_szuletesi_nev"), QStringLiteral("Születési név:"), QStringLiteral("szuletesi_nev"),
+            60, 4, 2);
   form.edit(QStringLiteral("DBEdit_anyja_neve"), QStringLiteral("Anyja neve:"), QStringLiteral("anyja_neve"), 60, 5, 0);
   form.edit(QStringLiteral("DBEdit_agrar_kamarai_reg_szam"), QStringLiteral("Agrárkamarai reg. szám:"),
             QStringLiteral("agrar_kamarai_reg_szam"), 60, 5, 2);
@@ -588,8 +603,9 @@ QWidget* PartnerForm::buildMaganTab() {
   auto* fund = new QComboBox(page);
   fund->setObjectName(QStringLiteral("DBComboBox_magannyugdijp"));
   fund->setEditable(true);
-  fund->addItems({"AEGON", "ALLIANZ", "ARANYKOR", "AXA", "BUDAPEST", "DIMENZIÓ", "ÉLETÚT", "ERSTE", "ÉVGYŰRŰK", "HONVÉD",
-                  "ING", "MKB", "OTP", "POSTÁS", "PREMIUM", "QUAESTOR", "VASUTAS", "VILLAMOSENERGIA-IPARI", "GENERÁLI"});
+  fund->addItems({"AEGON", "ALLIANZ", "ARANYKOR", "AXA", "BUDAPEST", "DIMENZIÓ", "ÉLETÚT", "ERSTE", "ÉVGYŰRŰK",
+                  "HONVÉD", "ING", "MKB", "OTP", "POSTÁS", "PREMIUM", "QUAESTOR", "VASUTAS", "VILLAMOSENERGIA-IPARI",
+                  "GENERÁLI"});
   fund->lineEdit()->setMaxLength(50);
   binder()->bindChoice(fund, QStringLiteral("magannyugdijp"));
   form.grid()->addWidget(fund, 6, 3);
@@ -611,11 +627,12 @@ QWidget* PartnerForm::buildCimekTab() {
               0, 0);
   form.edit(QStringLiteral("DBEdit_cim_nev"), QStringLiteral("Név:"), QStringLiteral("nev"), 120, 1, 0);
   form.edit(QStringLiteral("DBEdit_cim_iszam"), QStringLiteral("Irányítószám:"), QStringLiteral("iszam"), 20, 2, 0);
-  form.edit(QStringLiteral("DBEdit_cim_telepules"), QStringLiteral("Település:"), QStringLiteral("telepules"), 60, 3, 0);
+  form.edit(QStringLiteral("DBEdit_cim_telepules"), QStringLiteral("Település:"), QStringLiteral("telepules"), 60, 3,
+            0);
   form.edit(QStringLiteral("DBEdit_cim_cim"), QStringLiteral("Cím:"), QStringLiteral("cim"), 60, 4, 0);
   form.edit(QStringLiteral("DBEdit_cim_orszag"), QStringLiteral("Ország:"), QStringLiteral("orszag"), 50, 5, 0);
-  form.check(QStringLiteral("DBCheckBox_cim_alapertelmezett"), QStringLiteral("Alapértelmezett cím (típusonként egy lehet)"),
-             QStringLiteral("alapertelmezett"), 6, 0, 2);
+  form.check(QStringLiteral("DBCheckBox_cim_alapertelmezett"),
+             QStringLiteral("Alapértelmezett cím (típusonként egy lehet)"), QStringLiteral("alapertelmezett"), 6, 0, 2);
   Cimtar->fieldsLayout()->setRowStretch(7, 1);
   box->addWidget(Cimtar);
   return page;
@@ -634,9 +651,11 @@ QWidget* PartnerForm::buildKapcsolatTab() {
   Kapcsolat = new PartnerSubList(kapcsolatConfig(), page);
   Form form(Kapcsolat, Kapcsolat->binder(), Kapcsolat->fieldsLayout());
   form.edit(QStringLiteral("DBEdit_kapcsolat_nev"), QStringLiteral("Név:"), QStringLiteral("nev"), 60, 0, 0);
-  form.edit(QStringLiteral("DBEdit_kapcsolat_beosztas"), QStringLiteral("Beosztás:"), QStringLiteral("beosztas"), 60, 1, 0);
+  form.edit(QStringLiteral("DBEdit_kapcsolat_beosztas"), QStringLiteral("Beosztás:"), QStringLiteral("beosztas"), 60, 1,
+            0);
   form.edit(QStringLiteral("DBEdit_kapcsolat_email"), QStringLiteral("Email:"), QStringLiteral("email"), 100, 2, 0);
-  form.edit(QStringLiteral("DBEdit_kapcsolat_telefon"), QStringLiteral("Telefon:"), QStringLiteral("telefon"), 50, 3, 0);
+  form.edit(QStringLiteral("DBEdit_kapcsolat_telefon"), QStringLiteral("Telefon:"), QStringLiteral("telefon"), 50, 3,
+            0);
   form.edit(QStringLiteral("DBEdit_kapcsolat_leiras"), QStringLiteral("Leírás:"), QStringLiteral("leiras"), 500, 4, 0);
   form.check(QStringLiteral("DBCheckBox_kapcsolat_alapertelmezett"), QStringLiteral("Alapértelmezett kapcsolattartó"),
              QStringLiteral("alapertelmezett"), 5, 0, 2);

@@ -10,12 +10,12 @@
 
 #include "app/action_icons.h"
 #include "app/db_grid.h"
+#include "app/field_binder.h"
 #include "app/guard.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/dialogs.h"
 #include "data/tdm.h"
-#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {
@@ -42,11 +42,16 @@ QStringList partnerRows(const QString& table, const QString& order) {
 
 QString cimTipusNev(int tipus) {
   switch (tipus) {
-    case 0: return QStringLiteral("Székhely");
-    case 1: return QStringLiteral("Postacím");
-    case 2: return QStringLiteral("Telephely");
-    case 3: return QStringLiteral("Szállítási cím");
-    default: return {};
+    case 0:
+      return QStringLiteral("Székhely");
+    case 1:
+      return QStringLiteral("Postacím");
+    case 2:
+      return QStringLiteral("Telephely");
+    case 3:
+      return QStringLiteral("Szállítási cím");
+    default:
+      return {};
   }
 }
 
@@ -70,7 +75,7 @@ SubListConfig cimtarConfig() {
   config.defaultFlag = QStringLiteral("alapertelmezett");
   config.typeField = QStringLiteral("cim_tipus");
   config.required = {QStringLiteral("partner_kod"), QStringLiteral("cim_tipus"), QStringLiteral("nev"),
-                     QStringLiteral("iszam"), QStringLiteral("telepules"), QStringLiteral("cim")};
+                     QStringLiteral("iszam"),       QStringLiteral("telepules"), QStringLiteral("cim")};
   config.newRowDefaults = [](Dataset& rows, const PartnerOwner& partner) {
     rows.field(QStringLiteral("nev")).setValue(partner.nev);
     rows.field(QStringLiteral("orszag")).setValue(partner.orszag);
@@ -135,9 +140,10 @@ PartnerSubList::PartnerSubList(SubListConfig config, QWidget* parent) : QWidget(
     m_query->addCalculatedField(m_config.typeField + QStringLiteral("_str"), FieldType::String);
   m_query->onCalcFields.add([this, flagText](Dataset& rows) {
     rows.field(flagText).setValue(rows.field(m_config.defaultFlag).asInteger() == 1 ? QStringLiteral("Igen")
-                                                                                     : QString());
+                                                                                    : QString());
     if (!m_config.typeField.isEmpty())
-      rows.field(m_config.typeField + QStringLiteral("_str")).setValue(cimTipusNev(rows.field(m_config.typeField).asInteger()));
+      rows.field(m_config.typeField + QStringLiteral("_str"))
+          .setValue(cimTipusNev(rows.field(m_config.typeField).asInteger()));
   });
 
   auto* layout = new QHBoxLayout(this);

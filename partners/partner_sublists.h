@@ -34,8 +34,8 @@ struct SubListConfig {
   QString logCategory;
   std::function<QString(Dataset&)> logText;  // after the log words
   QList<MasterDataColumn> columns;
-  QString defaultFlag;  // one row of the partner (of its type) is the default
-  QString typeField;    // the default is per type (addresses); empty: per partner
+  QString defaultFlag;         // one row of the partner (of its type) is the default
+  QString typeField;           // the default is per type (addresses); empty: per partner
   QStringList exclusiveFlags;  // flags only one row of the partner may carry
   QStringList required;        // fields a row is not saved without
   std::function<void(Dataset&, const PartnerOwner&)> newRowDefaults;

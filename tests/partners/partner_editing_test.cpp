@@ -10,10 +10,10 @@
 
 #include "app/action_icons.h"
 #include "app/db_grid.h"
+#include "app/field_binder.h"
 #include "app/text_editor.h"
 #include "app/window_registry.h"
 #include "partners/partner_sublists.h"
-#include "app/field_binder.h"
 #include "tests/partners/partner_fixture.h"
 
 using namespace zelvik;
@@ -21,7 +21,9 @@ using zelvik::test::PartnerWindowTest;
 
 namespace {
 
-QString currentTab(const PartnerForm& window) { return window.PageControl1->tabText(window.PageControl1->currentIndex()); }
+QString currentTab(const PartnerForm& window) {
+  return window.PageControl1->tabText(window.PageControl1->currentIndex());
+}
 
 // ---- tax numbers ----------------------------------------------------------------------------------
 
@@ -67,15 +69,17 @@ TEST_P(TaxEntry, WarnsOnceKeepsTheValueAndSavesIt) {
   } else {
     EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
   }
-  const QString column = QLatin1String(c.widget) == QLatin1String("DBEdit_Adoszam") ? QStringLiteral("adoszam")
-                                                                                    : QStringLiteral("adoszam_csoportos");
+  const QString column = QLatin1String(c.widget) == QLatin1String("DBEdit_Adoszam")
+                             ? QStringLiteral("adoszam")
+                             : QStringLiteral("adoszam_csoportos");
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT %1 FROM partner WHERE kod = %2").arg(column).arg(kod)),
             QString::fromUtf8(c.value))
       << "the rules only warn";
-  EXPECT_EQ(db.scalar(QStringLiteral("SELECT adoszam_ellenorzes_eredmenye || '/' || coalesce(adoszam_ellenorizve::text, "
-                                     "'-') FROM partner WHERE kod = %1")
-                          .arg(kod)),
-            c.registerCleared ? QStringLiteral("/-") : QStringLiteral("OK/2024-05-06 10:11:12"));
+  EXPECT_EQ(
+      db.scalar(QStringLiteral("SELECT adoszam_ellenorzes_eredmenye || '/' || coalesce(adoszam_ellenorizve::text, "
+                               "'-') FROM partner WHERE kod = %1")
+                    .arg(kod)),
+      c.registerCleared ? QStringLiteral("/-") : QStringLiteral("OK/2024-05-06 10:11:12"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,15 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     "mezőbe kell írni!"),
                      true},
         TaxEntryCase{"foreign_partner_unchecked", "Ausztria", "DBEdit_Adoszam", "ATU12", nullptr, {}, false},
-        TaxEntryCase{"valid_group_number", "Magyarország", "DBEdit_adoszam_csoportos", "12345676-5-41", nullptr, {},
-                     false},
-        TaxEntryCase{"non_group_number_in_the_group_field", "Magyarország", "DBEdit_adoszam_csoportos",
-                     "12345676-2-41", "Adószám rossz helyen",
+        TaxEntryCase{
+            "valid_group_number", "Magyarország", "DBEdit_adoszam_csoportos", "12345676-5-41", nullptr, {}, false},
+        TaxEntryCase{"non_group_number_in_the_group_field", "Magyarország", "DBEdit_adoszam_csoportos", "12345676-2-41",
+                     "Adószám rossz helyen",
                      QStringLiteral("A megadott adószám NEM csoportos közös adószám, ezt nem lehet ebbe a mezőbe kell "
                                     "írni!"),
                      false},
-        TaxEntryCase{"wrong_group_number", "Magyarország", "DBEdit_adoszam_csoportos", "12345670-5-41",
-                     "Adószám hiba", kWrongNumber, false},
+        TaxEntryCase{"wrong_group_number", "Magyarország", "DBEdit_adoszam_csoportos", "12345670-5-41", "Adószám hiba",
+                     kWrongNumber, false},
         TaxEntryCase{"foreign_group_number_is_checked", "Ausztria", "DBEdit_adoszam_csoportos", "123", "",
                      QStringLiteral("A megadott adószám hossza hibás"), false}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -174,7 +178,8 @@ TEST_F(PartnerWindowTest, AChangedTaxNumberShowsAsNotCheckedAndTheGroupAndEuFiel
                                                                         "adoszam_ellenorzes_eredmenye = 'OK', "
                                                                         "adoszam_ellenorizve = now()"));
   const int at = addPartner(QStringLiteral("Alpen GmbH"), QStringLiteral("orszag = 'Ausztria'"));
-  const int atEu = addPartner(QStringLiteral("Alpen EU GmbH"), QStringLiteral("orszag = 'Ausztria', adoszam_eu = 'X1'"));
+  const int atEu =
+      addPartner(QStringLiteral("Alpen EU GmbH"), QStringLiteral("orszag = 'Ausztria', adoszam_eu = 'X1'"));
   showActive();
   const auto locked = [](QLineEdit* edit) {
     return edit->isReadOnly() && edit->palette().color(QPalette::Base) == QColor(0xC0, 0xC0, 0xC0);
@@ -247,8 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RequiredCase{"nev", "A nev mező nem maradhat üresen!", "Adatok", "FirstField"},
                       RequiredCase{"orszag", "Az ország mező nem maradhat üresen!", "Adatok", "DBComboBox_Orszag"},
                       RequiredCase{"iszam", "Az irányítószám mező nem maradhat üresen!", "Adatok", "DBEdit_Iszam"},
-                      RequiredCase{"telepules", "A település mező nem maradhat üresen!", "Adatok",
-                                   "DBEdit_Telepules"},
+                      RequiredCase{"telepules", "A település mező nem maradhat üresen!", "Adatok", "DBEdit_Telepules"},
                       RequiredCase{"cim", "A cim mező nem maradhat üresen!", "Adatok", "DBEdit_Cim"},
                       RequiredCase{"fizetesmod", "A fizetésmód mező nem maradhat üresen!", "Bank és fizetés",
                                    "DBEdit_fizetesmod_str"}),
@@ -274,7 +278,8 @@ TEST_F(PartnerWindowTest, ANewPartnerUnderTheSupplierFilterIsASupplierWithTheDef
   window.showTab(QStringLiteral("Kapcsolat"));
   EXPECT_FALSE(window.Kapcsolat->isVisible());
   EXPECT_TRUE(window.Label_kapcsolat_info->isVisible());
-  EXPECT_EQ(window.Label_kapcsolat_info->text(), QStringLiteral("Kapcsolat sorok csak a partner rögzítése után adhatók meg."));
+  EXPECT_EQ(window.Label_kapcsolat_info->text(),
+            QStringLiteral("Kapcsolat sorok csak a partner rögzítése után adhatók meg."));
   window.showTab(QStringLiteral("Adatok"));
 
   typeAndLeave(window.FirstField, QStringLiteral("Szállító Bt."));
@@ -433,9 +438,9 @@ TEST_F(PartnerWindowTest, PartnerTypesHideTheirTabsAndFields) {
   EXPECT_TRUE(window.DBEdit_Adoszam->isVisible());
   locate(belso);
   EXPECT_EQ(shown(), QStringList({"Adatok", "Megjegyzés", "Magán", "Kapcsolat"}));
-  for (const char* name : {"DBEdit_Adoszam", "SpeedButton_AdoszamStatusz", "DBEdit_adoszam_csoportos",
-                           "DBEdit_Adoszam_EU", "DBComboBox_masodik_nyelv", "DBEdit_partner_csoport_str",
-                           "DBCheckBox_gyujto", "Label_DBEdit_Adoszam"})
+  for (const char* name :
+       {"DBEdit_Adoszam", "SpeedButton_AdoszamStatusz", "DBEdit_adoszam_csoportos", "DBEdit_Adoszam_EU",
+        "DBComboBox_masodik_nyelv", "DBEdit_partner_csoport_str", "DBCheckBox_gyujto", "Label_DBEdit_Adoszam"})
     EXPECT_FALSE(child<QWidget>(name)->isVisible()) << name;
   // Choosing another type in the edit panel applies at once.
   window.DBComboBox_Partner_tipus->setCurrentIndex(1);
@@ -556,13 +561,14 @@ TEST_F(PartnerWindowTest, DoubleClickOnTheThreeMemosOpensTheTextEditor) {
   EXPECT_EQ(window.DBMemo_Megjegyzes->toPlainText(), editor.answer);
   doubleClick(window.DBMemo_megjegyzes_figyelmeztetes);
   doubleClick(window.DBMemo_ISO_beszallitott_termekek);
-  EXPECT_EQ(editor.titles, QStringList({"Partner megjegyzés", "Partner megjegyzés",
-                                        "Partnerhez kapcsolt figyelemztető üzenet",
-                                        "Partner - beszállított termékek (ISO)"}));
+  EXPECT_EQ(editor.titles,
+            QStringList({"Partner megjegyzés", "Partner megjegyzés", "Partnerhez kapcsolt figyelemztető üzenet",
+                         "Partner - beszállított termékek (ISO)"}));
   window.Rogzites->trigger();
-  EXPECT_EQ(db.scalar(QStringLiteral("SELECT megjegyzes || '|' || iso_beszallitott_termekek FROM partner WHERE kod = ") +
-                      QString::number(kod)),
-            editor.answer + QLatin1Char('|') + editor.answer);
+  EXPECT_EQ(
+      db.scalar(QStringLiteral("SELECT megjegyzes || '|' || iso_beszallitott_termekek FROM partner WHERE kod = ") +
+                QString::number(kod)),
+      editor.answer + QLatin1Char('|') + editor.answer);
 }
 
 }  // namespace
@@ -580,10 +586,11 @@ TEST_F(PartnerWindowTest, DeadlineInterestAndCommissionAreTypedAsNumbers) {
   typeAndLeave(child<QLineEdit>("DBEdit_Uzletkoto_jutalek"), QStringLiteral("2,25"));
   window.Rogzites->trigger();
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.calls()[0].text.toStdString();
-  EXPECT_EQ(db.scalar(QStringLiteral("SELECT fizetesi_hat_ido || '/' || kesedelmi_kamat_fix || '/' || uzletkoto_jutalek "
-                                     "FROM partner WHERE kod = ") +
-                      QString::number(kod)),
-            QStringLiteral("30/12.50/2.25"));
+  EXPECT_EQ(
+      db.scalar(QStringLiteral("SELECT fizetesi_hat_ido || '/' || kesedelmi_kamat_fix || '/' || uzletkoto_jutalek "
+                               "FROM partner WHERE kod = ") +
+                QString::number(kod)),
+      QStringLiteral("30/12.50/2.25"));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <ostream>
 
 #include "app/dressing.h"
@@ -66,7 +66,8 @@ struct PartnerFixture {
                               sql::quote(nev) + QStringLiteral(", '1111', 'Budapest', 'Fő utca 1.', 1) RETURNING kod"))
                         .toInt();
     if (!assignments.isEmpty())
-      db.exec(QStringLiteral("UPDATE partner SET ") + assignments + QStringLiteral(" WHERE kod = ") + QString::number(kod));
+      db.exec(QStringLiteral("UPDATE partner SET ") + assignments + QStringLiteral(" WHERE kod = ") +
+              QString::number(kod));
     return kod;
   }
   void setSetup(const QString& assignment) {
@@ -85,7 +86,6 @@ struct PartnerFixture {
   TestDatabase db;
   TDM dm;
 };
-
 
 // The window on a fresh database, shown as a user would see it.
 struct PartnerWindowTest : ::testing::Test, PartnerFixture {

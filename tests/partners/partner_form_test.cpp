@@ -11,24 +11,24 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/action_icons.h"
-#include "app/dressing.h"
 #include "app/db_grid.h"
+#include "app/dressing.h"
+#include "app/field_binder.h"
 #include "app/text_editor.h"
 #include "app/window_registry.h"
 #include "data/paths.h"
 #include "data/text_file.h"
 #include "partners/partner_filter.h"
 #include "partners/partner_sublists.h"
-#include "app/field_binder.h"
 #include "tests/partners/partner_fixture.h"
 
 using namespace zelvik;
@@ -96,10 +96,14 @@ class PartnerFilterTest : public PartnerFormTest, public ::testing::WithParamInt
 
 TEST_P(PartnerFilterTest, EveryFilterMatchesItsTextLiterally) {
   const FilterCase& c = GetParam();
-  const int alfa = addPartner(QStringLiteral("Alfa Kft."), QStringLiteral("partner_tipus = 1, telepules = 'Szeged', adoszam = '12345676-2-41'"));
-  addPartner(QStringLiteral("Alfa Bt."), QStringLiteral("partner_tipus = 2, hasznalatban = 0, iso_minosites = 'ISO 9001'"));
-  addPartner(QStringLiteral("O'Brien Ltd."), QStringLiteral("partner_tipus = 3, orszag = 'Ausztria', adoazonosito = '8412345678'"));
-  addPartner(QStringLiteral("100% Bau Kft."), QStringLiteral("partner_tipus = 4, kvota_engedely = 12, szoveges_kod = 'B''1'"));
+  const int alfa = addPartner(QStringLiteral("Alfa Kft."),
+                              QStringLiteral("partner_tipus = 1, telepules = 'Szeged', adoszam = '12345676-2-41'"));
+  addPartner(QStringLiteral("Alfa Bt."),
+             QStringLiteral("partner_tipus = 2, hasznalatban = 0, iso_minosites = 'ISO 9001'"));
+  addPartner(QStringLiteral("O'Brien Ltd."),
+             QStringLiteral("partner_tipus = 3, orszag = 'Ausztria', adoazonosito = '8412345678'"));
+  addPartner(QStringLiteral("100% Bau Kft."),
+             QStringLiteral("partner_tipus = 4, kvota_engedely = 12, szoveges_kod = 'B''1'"));
   addPartner(QStringLiteral("100 Bau Kft."), QStringLiteral("partner_tipus = 5, hasznalatban = -1"));
   addPartner(QStringLiteral("Back\\slash Zrt."), QStringLiteral("szoveges_kod = 'A_1'"));
   addPartner(QStringLiteral("Backxslash Zrt."), QStringLiteral("szoveges_kod = 'AX1'"));
@@ -121,9 +125,19 @@ TEST_P(PartnerFilterTest, EveryFilterMatchesItsTextLiterally) {
 INSTANTIATE_TEST_SUITE_P(
     Filters, PartnerFilterTest,
     ::testing::Values(
-        FilterCase{"active_only", "", "", -1, 0, -1,
+        FilterCase{"active_only",
+                   "",
+                   "",
+                   -1,
+                   0,
+                   -1,
                    {"Alfa Kft.", "O'Brien Ltd.", "100% Bau Kft.", "Back\\slash Zrt.", "Backxslash Zrt."}},
-        FilterCase{"all_states", "", "", -1, 3, -1,
+        FilterCase{"all_states",
+                   "",
+                   "",
+                   -1,
+                   3,
+                   -1,
                    {"Alfa Kft.", "Alfa Bt.", "O'Brien Ltd.", "100% Bau Kft.", "100 Bau Kft.", "Back\\slash Zrt.",
                     "Backxslash Zrt."}},
         FilterCase{"inactive", "", "", -1, 1, -1, {"Alfa Bt."}},
@@ -142,14 +156,19 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"email_no_match", "Edit_Email", "o'harax", -1, 3, -1, {}},
         FilterCase{"tax_number", "Edit_Adoszam", "1234", -1, 3, -1, {"Alfa Kft."}},
         FilterCase{"tax_number_finds_the_tax_id", "Edit_Adoszam", "8412", -1, 3, -1, {"O'Brien Ltd."}},
-        FilterCase{"customers_include_both", "", "", 0, 3, -1, {"Alfa Kft.", "O'Brien Ltd.", "Back\\slash Zrt.",
-                                                               "Backxslash Zrt."}},
+        FilterCase{"customers_include_both",
+                   "",
+                   "",
+                   0,
+                   3,
+                   -1,
+                   {"Alfa Kft.", "O'Brien Ltd.", "Back\\slash Zrt.", "Backxslash Zrt."}},
         FilterCase{"suppliers_include_both", "", "", 1, 3, -1, {"Alfa Bt.", "O'Brien Ltd."}},
         FilterCase{"internal", "", "", 2, 3, -1, {"100% Bau Kft."}},
         FilterCase{"commission", "", "", 3, 3, -1, {"100 Bau Kft."}},
         FilterCase{"quota_blocked", "", "", -1, 3, 6, {"100% Bau Kft."}},
-        FilterCase{"quota_may_buy", "", "", 0, 3, 0, {"Alfa Kft.", "O'Brien Ltd.", "Back\\slash Zrt.",
-                                                      "Backxslash Zrt."}}),
+        FilterCase{
+            "quota_may_buy", "", "", 0, 3, 0, {"Alfa Kft.", "O'Brien Ltd.", "Back\\slash Zrt.", "Backxslash Zrt."}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(PartnerFormTest, TheCodeFilterOverridesTheTextFiltersAndTheTypeButKeepsStateAndQuota) {
@@ -317,8 +336,9 @@ TEST_F(PartnerFormTest, ActiveFilterControlsBlinkBoldAndTheRefreshImageAlternate
 }
 
 TEST_F(PartnerFormTest, ATypedPageNumberBeyondTheLastPageGivesTheLastPage) {
-  db.exec(QStringLiteral("INSERT INTO partner (nev, fizetesmod) SELECT 'Partner ' || lpad(n::text, 3, '0'), 1 "
-                         "FROM generate_series(1, 120) AS n"));
+  db.exec(
+      QStringLiteral("INSERT INTO partner (nev, fizetesmod) SELECT 'Partner ' || lpad(n::text, 3, '0'), 1 "
+                     "FROM generate_series(1, 120) AS n"));
   setSetup(QStringLiteral("datareclimit = 50"));
   showActive();
   EXPECT_EQ(window.pageCount(), 3);
@@ -405,7 +425,7 @@ TEST_F(PartnerFormTest, TheTaxProblemFilterListsHungarianCompaniesWithoutAChecke
   addPartner(QStringLiteral("Hibás Kft."), QStringLiteral("adoszam = '12345676-2-41', "
                                                           "adoszam_ellenorzes_eredmenye = 'ERR'"));
   addPartner(QStringLiteral("Sosem Ellenőrzött Kft."), QStringLiteral("adoszam = '12345676-2-41', "
-                                                                       "adoszam_ellenorzes_eredmenye = NULL"));
+                                                                      "adoszam_ellenorzes_eredmenye = NULL"));
   addPartner(QStringLiteral("Kovács János"), QStringLiteral("adoszam = ''"));
   addPartner(QStringLiteral("Belső Kft."), QStringLiteral("adoszam = '', partner_tipus = 4"));
   addPartner(QStringLiteral("Alpen Kft."), QStringLiteral("adoszam = '', orszag = 'Ausztria'"));

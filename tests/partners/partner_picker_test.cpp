@@ -32,8 +32,9 @@ struct PartnerPickerTest : ::testing::Test {
     dm.ZConnection().connectToServer();
     test::loadMarchFixture(db);
     // A supplier and an inactive customer that the caller's presets keep out of the list.
-    db.exec(QStringLiteral("UPDATE partner SET partner_tipus = 2 WHERE kod = 103;"
-                           "INSERT INTO partner (kod, nev, hasznalatban) VALUES (104, 'Delta Kft.', 0)"));
+    db.exec(
+        QStringLiteral("UPDATE partner SET partner_tipus = 2 WHERE kod = 103;"
+                       "INSERT INTO partner (kod, nev, hasznalatban) VALUES (104, 'Delta Kft.', 0)"));
     partners = std::make_unique<PartnerForm>();
     WindowRegistry::instance().add(partners.get());
   }

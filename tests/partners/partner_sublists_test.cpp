@@ -9,8 +9,8 @@
 #include <QToolButton>
 
 #include "app/db_grid.h"
-#include "partners/partner_sublists.h"
 #include "app/field_binder.h"
+#include "partners/partner_sublists.h"
 #include "tests/partners/partner_fixture.h"
 
 using namespace zelvik;
@@ -95,9 +95,10 @@ TEST_F(SubListTest, ADefaultAddressClearsTheOthersOfItsTypeAndPartnerOnly) {
   QTest::mouseClick(window.Cimtar->ButtonUj, Qt::LeftButton);
   fillAddress();
   QTest::mouseClick(window.Cimtar->ButtonRogzites, Qt::LeftButton);
-  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_cimtar WHERE alapertelmezett = 1 AND partner_kod = ") +
-                      QString::number(alfa)),
-            QStringLiteral("3"));
+  EXPECT_EQ(
+      db.scalar(QStringLiteral("SELECT count(*) FROM partner_cimtar WHERE alapertelmezett = 1 AND partner_kod = ") +
+                QString::number(alfa)),
+      QStringLiteral("3"));
   const int before = list.recordCount();
   dialogs.answer(MsgNo);
   QTest::mouseClick(window.Cimtar->ButtonTorles, Qt::LeftButton);
@@ -110,8 +111,9 @@ TEST_F(SubListTest, ADefaultAddressClearsTheOthersOfItsTypeAndPartnerOnly) {
 }
 
 TEST_F(SubListTest, TheFirstBankAccountBecomesTheDefaultAndAMarkedOneTakesItOver) {
-  db.exec(QStringLiteral("INSERT INTO partner_bank (partner_kod, bank_neve, alapertelmezetett) VALUES (%1, 'Béta bank', 1)")
-              .arg(beta));
+  db.exec(
+      QStringLiteral("INSERT INTO partner_bank (partner_kod, bank_neve, alapertelmezetett) VALUES (%1, 'Béta bank', 1)")
+          .arg(beta));
   showActive();
   locate(alfa);
   window.showTab(QStringLiteral("Bank és fizetés"));
@@ -125,9 +127,10 @@ TEST_F(SubListTest, TheFirstBankAccountBecomesTheDefaultAndAMarkedOneTakesItOver
   };
   add(QStringLiteral("OTP"), false);
   add(QStringLiteral("K&H"), false);
-  const QString first = db.scalar(QStringLiteral("SELECT string_agg(bank_neve || '=' || alapertelmezetett, ' ' ORDER BY "
-                                                 "kod) FROM partner_bank WHERE partner_kod = ") +
-                                  QString::number(alfa));
+  const QString first =
+      db.scalar(QStringLiteral("SELECT string_agg(bank_neve || '=' || alapertelmezetett, ' ' ORDER BY "
+                               "kod) FROM partner_bank WHERE partner_kod = ") +
+                QString::number(alfa));
   EXPECT_EQ(first, QStringLiteral("OTP=1 K&H=0"));
   add(QStringLiteral("Erste"), true);
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(bank_neve || '=' || alapertelmezetett, ' ' ORDER BY kod) FROM "
@@ -137,15 +140,15 @@ TEST_F(SubListTest, TheFirstBankAccountBecomesTheDefaultAndAMarkedOneTakesItOver
             QStringList({QStringLiteral("Új tétel rögzítve: OTP; 11111111-22222222 %1").arg(alfa),
                          QStringLiteral("Új tétel rögzítve: K&H; 11111111-22222222 %1").arg(alfa),
                          QStringLiteral("Új tétel rögzítve: Erste; 11111111-22222222 %1").arg(alfa)}));
-  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_bank WHERE c_userid = 'admin'")), QStringLiteral("3"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_bank WHERE c_userid = 'admin'")),
+            QStringLiteral("3"));
 
   // Moving off a new row in the grid saves it by the same rules.
   QTest::mouseClick(window.Bank->ButtonUj, Qt::LeftButton);
   typeAndLeave(child<QLineEdit>("DBEdit_bank_neve"), QStringLiteral("CIB"));
   test::tick(child<QCheckBox>("DBCheckBox_bank_alapertelmezett"));
   DBGrid* grid = window.Bank->grid();
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                    grid->visualRect(grid->model()->index(0, 0)).center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
   EXPECT_EQ(window.Bank->query()->state(), Dataset::State::Browse);
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(bank_neve || '=' || alapertelmezetett, ' ' ORDER BY kod) FROM "
                                      "partner_bank WHERE partner_kod = ") +
@@ -156,10 +159,11 @@ TEST_F(SubListTest, TheFirstBankAccountBecomesTheDefaultAndAMarkedOneTakesItOver
 }
 
 TEST_F(SubListTest, OneDefaultContactAndOneInvoiceRecipientPerPartner) {
-  db.exec(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, alapertelmezett, szamla_cimzett) VALUES "
-                         "(%1, 'Anna', 'anna@alfa.example', 1, 1), (%2, 'Bea', 'bea@beta.example', 1, 1)")
-              .arg(alfa)
-              .arg(beta));
+  db.exec(
+      QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, alapertelmezett, szamla_cimzett) VALUES "
+                     "(%1, 'Anna', 'anna@alfa.example', 1, 1), (%2, 'Bea', 'bea@beta.example', 1, 1)")
+          .arg(alfa)
+          .arg(beta));
   showActive();
   locate(alfa);
   window.showTab(QStringLiteral("Kapcsolat"));
@@ -211,11 +215,12 @@ TEST_F(SubListTest, InsertingIntoAListNeedsThePartnerInsertRight) {
 }
 
 TEST_F(SubListTest, DiscountsAreGivenTakenAndTakenAllBetweenTheTwoGrids) {
-  db.exec(QStringLiteral("INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, kotott_fizetesmod, fizetesmod) VALUES "
-                         "(1, 3, 'Törzsvevői', 0, 0), (2, 2, 'Készpénzes', 1, 2), (3, 5, 'Nagy tételes', 0, 0);"
-                         "INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (%1, 1), (%2, 3)")
-              .arg(alfa)
-              .arg(beta));
+  db.exec(
+      QStringLiteral("INSERT INTO kedvezmeny (kod, kedvezmeny, lang_0000040e, kotott_fizetesmod, fizetesmod) VALUES "
+                     "(1, 3, 'Törzsvevői', 0, 0), (2, 2, 'Készpénzes', 1, 2), (3, 5, 'Nagy tételes', 0, 0);"
+                     "INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) VALUES (%1, 1), (%2, 3)")
+          .arg(alfa)
+          .arg(beta));
   showActive();
   locate(alfa);
   window.showTab(QStringLiteral("Kedvezmény"));
