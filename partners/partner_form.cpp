@@ -824,6 +824,12 @@ bool PartnerForm::partnerKey(QObject* watched, QKeyEvent* key) {
     targets[jumps.value(key->key())]->setFocus();
     return true;
   }
+  // The type and quota filters have no empty entry: Delete takes the choice back.
+  if ((watched == ComboBox_partner_tipus || watched == ComboBox_kvota) && key->key() == Qt::Key_Delete) {
+    qobject_cast<QComboBox*>(watched)->setCurrentIndex(-1);
+    filterChanged(true);
+    return true;
+  }
   const bool pickOnly = watched == DBComboBox_Orszag || watched == ComboBox_hasznalatban ||
                         watched == ComboBox_partner_tipus || watched == ComboBox_kvota;
   if (pickOnly && !enter && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_F4 &&

@@ -472,6 +472,16 @@ TEST_F(PartnerWindowTest, KeysOfTheWindow) {
   QTest::keyClick(window.ComboBox_hasznalatban, Qt::Key_I);
   QTest::keyClick(window.ComboBox_hasznalatban, Qt::Key_Down);
   EXPECT_EQ(window.ComboBox_hasznalatban->currentText(), QStringLiteral("Aktív"));
+  // Delete takes back the choice of the type and quota filters.
+  window.ComboBox_partner_tipus->setCurrentIndex(1);
+  window.ComboBox_partner_tipus->setFocus();
+  QTest::keyClick(window.ComboBox_partner_tipus, Qt::Key_Delete);
+  EXPECT_EQ(window.ComboBox_partner_tipus->currentIndex(), -1);
+  EXPECT_TRUE(window.frissites_kell);
+  window.ComboBox_kvota->setCurrentIndex(2);
+  window.ComboBox_kvota->setFocus();
+  QTest::keyClick(window.ComboBox_kvota, Qt::Key_Delete);
+  EXPECT_EQ(window.ComboBox_kvota->currentIndex(), -1);
   window.DBComboBox_Orszag->setFocus();
   QTest::keyClick(window.DBComboBox_Orszag, Qt::Key_A);
   EXPECT_EQ(field("orszag"), QStringLiteral("Magyarország"));
