@@ -75,35 +75,16 @@ QStringList filterLines(const PartnerFilter& filter) {
                      " (SELECT partner_kod FROM raktar_mozgas_fej WHERE (kelte >= :forgalom1 and kelte <= "
                      ":forgalom2) and (bizonylat_fajta = 5 or bizonylat_fajta = 3) GROUP BY partner_kod "
                      "ORDER BY partner_kod))");
-  switch (filter.partnerTipus) {
-    case 0:
-      lines << QStringLiteral("   and ((partner_tipus = 1) or (partner_tipus = 3))");
-      break;
-    case 1:
-      lines << QStringLiteral("   and ((partner_tipus = 2) or (partner_tipus = 3))");
-      break;
-    case 2:
-      lines << QStringLiteral("   and (partner_tipus = 4)");
-      break;
-    case 3:
-      lines << QStringLiteral("   and (partner_tipus = 5)");
-      break;
-    default:
-      break;
-  }
-  switch (filter.hasznalatban) {
-    case 0:
-      lines << QStringLiteral("   and (hasznalatban = 1)");
-      break;
-    case 1:
-      lines << QStringLiteral("   and (hasznalatban = 0)");
-      break;
-    case 2:
-      lines << QStringLiteral("   and (hasznalatban = -1)");
-      break;
-    default:
-      break;
-  }
+  // By the entry chosen in the type and state lists; "Mind" and none add nothing.
+  static const QStringList typeLines{QStringLiteral("   and ((partner_tipus = 1) or (partner_tipus = 3))"),
+                                     QStringLiteral("   and ((partner_tipus = 2) or (partner_tipus = 3))"),
+                                     QStringLiteral("   and (partner_tipus = 4)"),
+                                     QStringLiteral("   and (partner_tipus = 5)")};
+  static const QStringList stateLines{QStringLiteral("   and (hasznalatban = 1)"),
+                                      QStringLiteral("   and (hasznalatban = 0)"),
+                                      QStringLiteral("   and (hasznalatban = -1)")};
+  if (filter.partnerTipus >= 0 && filter.partnerTipus < typeLines.size()) lines << typeLines[filter.partnerTipus];
+  if (filter.hasznalatban >= 0 && filter.hasznalatban < stateLines.size()) lines << stateLines[filter.hasznalatban];
   if (filter.kvota >= 0) lines << QStringLiteral("   and (kvota_engedely = ") + QString::number(filter.kvota) + ')';
   if (filter.partnerCsoport != 0)
     lines << QStringLiteral("   and (partner_csoport_kod = '") + QString::number(filter.partnerCsoport) + "')";
