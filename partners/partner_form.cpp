@@ -455,6 +455,16 @@ void PartnerForm::finishShow() {
   Edit_Nev->setFocus();
 }
 
+bool PartnerForm::otherChangesPending() const {
+  for (const PartnerSubList* list : {Cimtar, Bank, Kapcsolat})
+    if (list->query()->isEditing()) return true;
+  return false;
+}
+
+void PartnerForm::cancelOtherChanges() {
+  for (PartnerSubList* list : {Cimtar, Bank, Kapcsolat}) list->cancelRow();
+}
+
 void PartnerForm::hideEvent(QHideEvent* event) {
   MasterDataForm::hideEvent(event);
   Timer_automatikus->stop();

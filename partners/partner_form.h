@@ -141,6 +141,8 @@ class PartnerForm : public MasterDataForm {
   void prepareShow() override;
   void finishShow() override;
   void rowEntered() override;
+  bool otherChangesPending() const override;
+  void cancelOtherChanges() override;
   bool filterActive() const override;
   void clearFilters() override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -439,7 +439,7 @@ void MasterDataForm::FormClose() {
 }
 
 void MasterDataForm::done(int result) {
-  if (pending()) {
+  if (pending() || otherChangesPending()) {
     bool leave = false;
     guarded([&] {
       const QString caption =
@@ -449,9 +449,11 @@ void MasterDataForm::done(int result) {
           masterdata::crLines({QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni."),
                                QStringLiteral("Jóváhagyja a tranzakció megszakítását?")}));
       leave = Dialogs::instance().ask(caption, question);
-      if (leave) cancelChanges();
+      if (!leave) return;
+      cancelChanges();
+      cancelOtherChanges();
     });
-    if (!leave || pending()) return;
+    if (!leave || pending() || otherChangesPending()) return;
   }
   QDialog::done(result);
 }

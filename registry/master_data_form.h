@@ -177,6 +177,10 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   virtual void finishShow() {}
   // After every move to another row, and after the list was read.
   virtual void rowEntered() {}
+  // Changes pending outside the window's own list (lists of the current row's own rows):
+  // closing asks about them as about the row's own change.
+  virtual bool otherChangesPending() const { return false; }
+  virtual void cancelOtherChanges() {}
   // Filter windows: whether a filter restricts the list, and the clear-filters button.
   virtual bool filterActive() const { return false; }
   virtual void clearFilters() {}

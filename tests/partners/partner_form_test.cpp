@@ -559,6 +559,24 @@ TEST_F(PartnerFormTest, EscInAListCancelsItsChangeBeforeItClosesTheWindow) {
   EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(PartnerFormTest, ClosingWithAPendingListChangeAsksFirst) {
+  const int kod = addPartner(QStringLiteral("Alfa Kft."));
+  showActive();
+  locate(kod);
+  window.showTab(QStringLiteral("Kapcsolat"));
+  QTest::mouseClick(window.Kapcsolat->ButtonUj, Qt::LeftButton);
+  dialogs.answer(MsgNo);
+  window.close();
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Folyamatban lévő tranzakció"));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.Kapcsolat->query()->state(), Dataset::State::Insert);
+  dialogs.answer(MsgYes);
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_emailtar")), QStringLiteral("0"));
+}
+
 }  // namespace
 
 namespace {
