@@ -75,7 +75,7 @@ MasterDataConfig partnerConfig() {
   config.logCategory = QStringLiteral("PARTNER");
   config.helpPage = 302;
   config.columns = {{QStringLiteral("nev"), QStringLiteral("Név"), 220},
-                    {QStringLiteral("telefon"), QStringLiteral("Telefon"), 100},
+                    {QStringLiteral("telefon"), QStringLiteral("Telefon"), 115},
                     {QStringLiteral("fax"), QStringLiteral("Fax"), 90},
                     {QStringLiteral("iszam"), QStringLiteral("Irányitószám"), 70},
                     {QStringLiteral("telepules"), QStringLiteral("Település"), 110},
