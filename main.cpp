@@ -14,6 +14,7 @@
 #include "print/grid_column_edit_form.h"
 #include "print/memo_editor_form.h"
 #include "registry/project_lookup_forms.h"
+#include "registry/projektek_form.h"
 
 // Creates every window once, in the program's fixed order, then runs the message loop.
 // The main window comes first (it reads the command line), then the busy window, the
@@ -46,6 +47,8 @@ int main(int argc, char* argv[]) {
   // file_masolat_keszitesForm, file_betarolas_dialogForm, file_Tar_uj_mappaForm,
   // file_Tar_tulajdonsagokForm, projektForm, projekt_vevo_listaForm,
   // korrekcios_tablaForm.
+  zelvik::ProjektekForm projektekForm;
+  shell.addWindow(&projektekForm);
   zelvik::ProjektBesorolasForm projektBesorolasForm;
   shell.addWindow(&projektBesorolasForm);
   zelvik::ProjektStatuszForm projektStatuszForm;

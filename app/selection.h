@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 namespace zelvik {
 
@@ -26,6 +27,22 @@ class SelectionWindow {
   virtual ~SelectionWindow() = default;
   // Shows the window modally in selection mode and returns the user's choice.
   virtual SelectionResult select(const SelectionRequest& request) = 0;
+};
+
+// What a caller asks of a list window opened for browsing (the project registry from
+// the calendar): the row to start on (none: where it was) and a partner to narrow the
+// list to (0: none).
+struct BrowseRequest {
+  std::optional<int> kezdo_kod;
+  int elore_partner_kod = 0;
+};
+
+// A list window that can be opened for browsing with presets.
+class BrowseWindow {
+ public:
+  virtual ~BrowseWindow() = default;
+  // Shows the window modally outside selection mode.
+  virtual void browse(const BrowseRequest& request) = 0;
 };
 
 // A window that shows one record modally when asked (the project data sheet, say).

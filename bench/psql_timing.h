@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zelvik::bench {
 
@@ -8,5 +9,9 @@ namespace zelvik::bench {
 // session, output switched off; returns psql's own best timing (statement sent to last
 // row received) in milliseconds. Exits the benchmark when psql reports no timing.
 double psqlBestMs(const QString& sql, int repeats);
+
+// The same for work of several statements: psql runs them all `repeats` times in one
+// session; returns the best sum of psql's timings of one round of them.
+double psqlBestTotalMs(const QStringList& statements, int repeats);
 
 }  // namespace zelvik::bench

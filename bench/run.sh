@@ -39,3 +39,9 @@ INSERT INTO "_Flw_naptar" (datum, het)
 ANALYZE "_Flw_naptar";
 SQL
 "$ZELVIK_BUILD/bench/bench_calendar_open" 7
+
+log "project registry with balance columns against psql"
+"$ZELVIK_BUILD/bench/bench_registry_balances" 5
+
+log "summary table figures against psql"
+"$ZELVIK_BUILD/bench/bench_summary_figures" 5

@@ -511,21 +511,18 @@ void MenuForm::OpenCurrentRow() {
   }
 }
 
-// The registry shows the row's project among the partner's projects, or every project.
-// Its partner preset is the master-data protocol's elore_partner_kod.
+// The registry shows the row's project among the partner's projects, or every project
+// from where it was left.
 void MenuForm::openProjectRegistry(bool forRow) {
-  QWidget* registry = WindowRegistry::instance().find(QStringLiteral("ProjektekForm"));
-  auto* window = dynamic_cast<RecordWindow*>(registry);
+  auto* window = findWindow<BrowseWindow>(QStringLiteral("ProjektekForm"));
   if (!window) return;
-  int kezdoKod = registry->property("kezdo_kod").toInt();
-  int partnerKod = 0;
+  BrowseRequest request;
   Dataset& query = *_Flw_naptarZQuery;
   if (forRow && query.isOpen() && !query.isEmpty()) {
-    kezdoKod = query.field(QStringLiteral("projekt")).asInteger();
-    partnerKod = query.field(QStringLiteral("partner_kod")).asInteger();
+    request.kezdo_kod = query.field(QStringLiteral("projekt")).asInteger();
+    request.elore_partner_kod = query.field(QStringLiteral("partner_kod")).asInteger();
   }
-  registry->setProperty("elore_partner_kod", partnerKod);
-  window->showRecord(kezdoKod);
+  window->browse(request);
 }
 
 void MenuForm::openProjectSheet(int projekt) {

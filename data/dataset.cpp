@@ -400,6 +400,12 @@ QVariant Dataset::value(int row, int column) {
   return calculated(row)[column - m_dataColumns];
 }
 
+void Dataset::recalculateRow(int row) {
+  if (row < 0 || row >= recordCount()) return;
+  m_calcCache.erase(m_rows[row]);
+  emit rowChanged(row);
+}
+
 QString Dataset::displayText(int row, int column) {
   if (column < 0 || column >= fieldCount()) return {};
   const FieldDef& def = m_fields[column];

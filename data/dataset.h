@@ -182,6 +182,9 @@ class Dataset : public QObject {
   // first read of a row and cached until the row changes.
   QVariant value(int row, int column);
   QString displayText(int row, int column);
+  // Drops the row's cached calculated values (what they depend on has changed); they are
+  // computed again at the next read, and the row is announced as changed.
+  void recalculateRow(int row);
 
   // Editing
   State state() const { return m_state; }

@@ -257,30 +257,42 @@ void takeLater(QDate& last, const QDate& candidate) {
 
 }  // namespace
 
+QList<QStringList> ProjektForgalomStatements(int kod, const QString& mode) {
+  const QString filter = filterLine(kod, mode);
+  return {openNotesStatement(4, filter, QStringLiteral("szállítólevél")),
+          openNotesStatement(13, filter, QStringLiteral("p.szállítólevél")),
+          invoicesStatement(filter),
+          supplierInvoicesStatement(filter),
+          plannedIncomeStatement(filter),
+          plannedCostStatement(filter),
+          correctionsStatement(4, filter),
+          correctionsStatement(5, filter)};
+}
+
 void ProjectFigures::GetProjektForgalomInfo(int kod, const QString& mode, TProjektForgalomInfo& info) {
   info.eredmeny = 0;
   if (kod == 0 && !mode.isEmpty()) return;
   if (!mode.isEmpty() && mode != QLatin1String("projekt") && mode != QLatin1String("partner")) reportInvalidMode(mode);
-  const QString filter = filterLine(kod, mode);
+  const QList<QStringList> statements = ProjektForgalomStatements(kod, mode);
 
   Dataset query(nullptr, &m_dm.ZConnection(), QStringLiteral("GetProjektForgalomInfoSQL"));
   query.setReadOnly(true);
 
-  run(query, openNotesStatement(4, filter, QStringLiteral("szállítólevél")));
+  run(query, statements[0]);
   fill(info.szallitolevel, amount(query, "netto_osszeg_huf"), amount(query, "brutto_osszeg_huf"));
   fill(info.nyilv_szallitolevel, amount(query, "netto_nyilv_huf"), amount(query, "brutto_nyilv_huf"));
 
-  run(query, openNotesStatement(13, filter, QStringLiteral("p.szállítólevél")));
+  run(query, statements[1]);
   fill(info.projekt_felhasznalas, amount(query, "netto_osszeg_huf"), amount(query, "brutto_osszeg_huf"));
   fill(info.nyilv_projekt_felhasznalas, amount(query, "netto_nyilv_huf"), amount(query, "brutto_nyilv_huf"));
 
-  run(query, invoicesStatement(filter));
+  run(query, statements[2]);
   fill(info.szamla, amount(query, "netto_osszeg_huf"), amount(query, "brutto_osszeg_huf"));
   info.kiegyenlites.brutto = amount(query, "osszeg");
   info.kiegyenlites.deviza = kHuf;
   fill(info.nyilv_szamla, amount(query, "netto_nyilv_huf"), amount(query, "brutto_nyilv_huf"));
 
-  run(query, supplierInvoicesStatement(filter));
+  run(query, statements[3]);
   fill(info.szallitoi_szamla, amount(query, "netto_vegosszeg_huf"), amount(query, "brutto_vegosszeg_huf"));
   info.szallitoi_kiegyenlites.brutto = amount(query, "osszeg");
   info.szallitoi_kiegyenlites.deviza = kHuf;
@@ -290,16 +302,16 @@ void ProjectFigures::GetProjektForgalomInfo(int kod, const QString& mode, TProje
        info.nyilv_szallitolevel.netto + info.nyilv_szamla.netto + info.nyilv_projekt_felhasznalas.netto,
        info.nyilv_szallitolevel.brutto + info.nyilv_szamla.brutto + info.nyilv_projekt_felhasznalas.brutto);
 
-  run(query, plannedIncomeStatement(filter));
+  run(query, statements[4]);
   fill(info.tervezett_bevetel, amount(query, "osszeg"), amount(query, "brutto"));
 
-  run(query, plannedCostStatement(filter));
+  run(query, statements[5]);
   fill(info.tervezett_kiadas, amount(query, "osszeg"), amount(query, "brutto"));
 
-  run(query, correctionsStatement(4, filter));
+  run(query, statements[6]);
   info.korrekcio_tartozas = amount(query, "osszeg");
 
-  run(query, correctionsStatement(5, filter));
+  run(query, statements[7]);
   info.korrekcio_koveteles = amount(query, "osszeg");
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QStringList>
 #include <QString>
 #include <QtGlobal>
 
@@ -42,6 +44,11 @@ struct ProjektDatumok {
   QDate first;
   QDate last;
 };
+
+// The eight statements behind GetProjektForgalomInfo, in the order it runs them: open
+// delivery notes, open project usage notes, invoices, supplier invoices, planned income,
+// planned cost, payables and receivables corrections.
+QList<QStringList> ProjektForgalomStatements(int kod, const QString& mode);
 
 // A project's turnover and financial figures, and the date range it spans.
 // A part of the data module: TDM inherits it, so callers reach its methods on TDM.

@@ -62,9 +62,6 @@ void run(QAction* action) {
   if (action->isEnabled()) action->trigger();
 }
 
-QString langText(const QString& key, const QString& hungarian) {
-  return TDM::instance().GetLangText(QStringLiteral("All"), key, hungarian);
-}
 
 const QList<MasterDataColumn> kAuditColumns{
     {QStringLiteral("c_userid"), QStringLiteral("Rögzítő"), 80},
@@ -181,8 +178,10 @@ void MasterDataForm::buildLayout() {
   DBGridMAIN->horizontalHeader()->setSortIndicatorShown(true);
   DBGridMAIN->horizontalHeader()->setHighlightSections(false);
   DBGridMAIN->verticalHeader()->setDefaultSectionSize(20);
-  DBGridMAIN->verticalHeader()->setFixedWidth(14);
   DBGridMAIN->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // The whole current row is highlighted; a row-number column too narrow for its numbers
+  // would only show them cut.
+  DBGridMAIN->verticalHeader()->hide();
   connect(DBGridMAIN, &DBGrid::titleClicked, this,
           [this](const QString& field) { guarded([&] { titleClick(field); }); });
   connect(DBGridMAIN, &QAbstractItemView::doubleClicked, this, [this] { run(Kivalaszt); });
@@ -358,13 +357,18 @@ bool MasterDataForm::hasRight(char letter) const {
                                   QLatin1Char(letter)) == 1;
 }
 
+QString MasterDataForm::patternText(const QString& key, const QString& hungarian) const {
+  if (m_config.fixedTexts) return hungarian;
+  return TDM::instance().GetLangText(QStringLiteral("All"), key, hungarian);
+}
+
 QString MasterDataForm::dialogCaption() const {
   return QCoreApplication::applicationName() + QStringLiteral(" dialog");
 }
 
 void MasterDataForm::noRightMessage() {
   Dialogs::instance().message(
-      dialogCaption(), langText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
+      dialogCaption(), patternText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
       MsgIcon::Warning, MsgOk, MsgOk);
 }
 
@@ -443,8 +447,8 @@ void MasterDataForm::done(int result) {
     bool leave = false;
     guarded([&] {
       const QString caption =
-          langText(QStringLiteral("TranzakcioMegszakitas?_cim"), QStringLiteral("Folyamatban lévő tranzakció"));
-      const QString question = langText(
+          patternText(QStringLiteral("TranzakcioMegszakitas?_cim"), QStringLiteral("Folyamatban lévő tranzakció"));
+      const QString question = patternText(
           QStringLiteral("TranzakcioMegszakitas?"),
           masterdata::crLines({QStringLiteral("Az ablak bezárása a jelenlegi tranzakció megszakításával fog járni."),
                                QStringLiteral("Jóváhagyja a tranzakció megszakítását?")}));
@@ -492,6 +496,7 @@ void MasterDataForm::BeforeOpen(Dataset& query) {
     query.setSqlLine(m_config.orderLine, masterdata::orderLine(rendezo_mezo, rendezo_irany));
   prepareQuery(query);
   if (m_config.rowLimit) Label_limit->setText(TDM::instance().SetDataRecLimit(query, m_page - 1, limit_ki));
+  queryPrepared(query);
 }
 
 void MasterDataForm::AfterOpen(Dataset& query) {
@@ -561,6 +566,7 @@ void MasterDataForm::setPending(bool changing) {
 
 void MasterDataForm::startInsert() {
   if (!m_query->isOpen()) return;
+  beforeRowChange();
   if (!hasRight('i')) {
     noRightMessage();
     return;
@@ -569,6 +575,7 @@ void MasterDataForm::startInsert() {
   openPanel();
   FirstField->setFocus();
   m_query->insert();
+  insertStarted();
 }
 
 bool MasterDataForm::startEdit() {
@@ -578,6 +585,7 @@ bool MasterDataForm::startEdit() {
     startInsert();
     return pending();
   }
+  beforeRowChange();
   if (!hasRight('e')) {
     noRightMessage();
     return false;
@@ -608,13 +616,14 @@ void MasterDataForm::cancelChanges() {
 
 void MasterDataForm::deleteRow() {
   if (!m_query->isOpen()) return;
+  beforeRowChange();
   if (!hasRight('d')) {
     noRightMessage();
     return;
   }
   if (!deleteAllowed()) return;
   if (!Dialogs::instance().ask(dialogCaption(),
-                               langText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?"))))
+                               patternText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?"))))
     return;
   if (m_query->isEmpty()) return;
   const bool newRow = m_query->state() == Dataset::State::Insert;
@@ -633,6 +642,7 @@ void MasterDataForm::deleteRow() {
 void MasterDataForm::chooseRow() {
   if (!valaszto_mod) return;
   const bool onRow = m_query->isOpen() && m_query->recNo() >= 0;
+  if (onRow && !chooseAllowed()) return;
   valasztott_kod = onRow ? kodText() : QString();
   if (onRow && !m_config.selectionNameField.isEmpty())
     valasztott_nev = m_query->field(m_config.selectionNameField).asString();
@@ -759,8 +769,8 @@ void MasterDataForm::setFilterBarColor(bool alert) {
 }
 
 void MasterDataForm::askLimitOff() {
-  const QString caption = langText(QStringLiteral("limit_off_cim"), QStringLiteral("Limit felügyelés"));
-  const QString question = langText(
+  const QString caption = patternText(QStringLiteral("limit_off_cim"), QStringLiteral("Limit felügyelés"));
+  const QString question = patternText(
       QStringLiteral("limit_off"),
       masterdata::crLines({QStringLiteral("A sorlimit kikapcsolása a teljes tétellista megjelenítését eredményezi."),
                            QStringLiteral("Ennek a funkciónak a bekapcsolása internetes elérés esetén több 10 "

@@ -68,6 +68,8 @@ struct MasterDataConfig {
   QString lookupCache;         // the data module's cache of this table, closed after changes
   // A window that may be maximised (and is then bigger than the pattern's minimum).
   bool maximizable = false;
+  // The pattern's messages and questions as fixed Hungarian texts, not language texts.
+  bool fixedTexts = false;
 };
 
 // The window of a maintained table: title, optional filter area, read-only grid of the
@@ -181,6 +183,14 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   // closing asks about them as about the row's own change.
   virtual bool otherChangesPending() const { return false; }
   virtual void cancelOtherChanges() {}
+  // Before an insert, an edit or a delete is tried (before the rights test).
+  virtual void beforeRowChange() {}
+  // After a new row was started and its defaults filled.
+  virtual void insertStarted() {}
+  // Last word before a chosen row is handed back; the window says why when it refuses.
+  virtual bool chooseAllowed() { return true; }
+  // The query text is final (slots, order and row limit written), just before it opens.
+  virtual void queryPrepared(Dataset& query) { (void)query; }
   // Filter windows: whether a filter restricts the list, and the clear-filters button.
   virtual bool filterActive() const { return false; }
   virtual void clearFilters() {}
@@ -201,6 +211,9 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   void noRightMessage();
   void inputError(const QString& text);
   QString dialogCaption() const;
+  // A message text of the pattern: the language text of owner "All", or the Hungarian
+  // default itself in windows with fixed texts.
+  QString patternText(const QString& key, const QString& hungarian) const;
 
  public:
   // The steps that actions, keys and tests run.

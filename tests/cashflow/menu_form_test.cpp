@@ -41,7 +41,7 @@ QDate march(int day) { return QDate(2024, 3, day); }
 
 // Stands in for a window that a later part of the program builds: remembers how the
 // calendar asked for it.
-class StandInWindow : public QDialog, public SelectionWindow, public RecordWindow {
+class StandInWindow : public QDialog, public SelectionWindow, public RecordWindow, public BrowseWindow {
  public:
   explicit StandInWindow(const QString& name) {
     setObjectName(name);
@@ -53,14 +53,16 @@ class StandInWindow : public QDialog, public SelectionWindow, public RecordWindo
     requests.push_back(request);
     return answer;
   }
-  void showRecord(int kod) override {
-    records << kod;
-    partnerPresets << property("elore_partner_kod").toInt();
+  void showRecord(int kod) override { records << kod; }
+  void browse(const BrowseRequest& request) override {
+    browsed << request.kezdo_kod.value_or(-1);
+    partnerPresets << request.elore_partner_kod;
   }
 
   SelectionResult answer;
   std::vector<SelectionRequest> requests;
   QList<int> records;
+  QList<int> browsed;  // the project to start on, -1: where the registry was
   QList<int> partnerPresets;
 };
 
@@ -353,7 +355,7 @@ TEST_F(MenuFormTest, OpeningARowFollowsItsKind) {
   doubleClick(rowOf(march(28)));
   EXPECT_EQ(sheet.records, (QList<int>{test::kIrodahaz, 0})) << "items of no project: the empty project";
   doubleClick(rowOf(march(1)));
-  EXPECT_EQ(registry.records.size(), 1) << "a day without items: the registry";
+  EXPECT_EQ(registry.browsed, (QList<int>{-1})) << "a day without items: the registry where it was";
   EXPECT_EQ(registry.partnerPresets, (QList<int>{0}));
   EXPECT_TRUE(corrections.shownOn.isEmpty());
   doubleClick(rowOf(march(25)));
@@ -361,9 +363,10 @@ TEST_F(MenuFormTest, OpeningARowFollowsItsKind) {
 
   calendar().moveTo(rowOf(march(18)));
   window.Projektek->trigger();
-  EXPECT_EQ(registry.records.last(), test::kRaktar);
+  EXPECT_EQ(registry.browsed.last(), test::kRaktar);
   EXPECT_EQ(registry.partnerPresets.last(), test::kBeta);
   window.Projektek_mind->trigger();
+  EXPECT_EQ(registry.browsed.last(), -1);
   EXPECT_EQ(registry.partnerPresets.last(), 0);
   window.UresProjekt->trigger();
   EXPECT_EQ(sheet.records.last(), 0);
