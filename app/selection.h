@@ -14,6 +14,16 @@ struct SelectionRequest {
   QVariantMap presets;         // window-specific presets (partner type, state ...)
 };
 
+// Picking a customer in the partner window: its partner-type and in-use choices start on
+// their first entries, "Vevő" and "Aktív".
+inline SelectionRequest CustomerPickRequest(int kezdo_kod) {
+  SelectionRequest request;
+  request.kezdo_kod = kezdo_kod;
+  request.presets.insert(QStringLiteral("partner_tipus"), 0);
+  request.presets.insert(QStringLiteral("hasznalatban"), 0);
+  return request;
+}
+
 struct SelectionResult {
   bool chosen = false;  // false when the user left without choosing
   int valasztott_kod = 0;

@@ -19,7 +19,7 @@ class TextEditor {
 };
 
 inline TextEditor* FindTextEditor() {
-  return dynamic_cast<TextEditor*>(WindowRegistry::instance().find(QStringLiteral("Memo_editorForm")));
+  return FindWindow<TextEditor>(QStringLiteral("Memo_editorForm"));
 }
 
 // How a remark box hands its field to the editor: on save the dataset goes into edit

@@ -32,4 +32,11 @@ class WindowRegistry {
   QList<QWidget*> m_windows;
 };
 
+// The window of that name when it implements the interface T; null when the program
+// has no such window (yet).
+template <typename T>
+T* FindWindow(const QString& name) {
+  return dynamic_cast<T*>(WindowRegistry::instance().find(name));
+}
+
 }  // namespace zelvik

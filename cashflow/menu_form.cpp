@@ -75,12 +75,6 @@ QLineEdit* makeFilterEdit(const QString& name, QWidget* parent) {
   return edit;
 }
 
-// The window of another folder, when it has been built: by name, through the interface.
-template <typename Interface>
-Interface* findWindow(const QString& name) {
-  return dynamic_cast<Interface*>(WindowRegistry::instance().find(name));
-}
-
 }  // namespace
 
 MenuForm::MenuForm(QWidget* parent) : QMainWindow(parent) {
@@ -450,14 +444,9 @@ bool MenuForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MenuForm::PickPartner() {
-  auto* window = findWindow<SelectionWindow>(QStringLiteral("PartnerForm"));
+  auto* window = FindWindow<SelectionWindow>(QStringLiteral("PartnerForm"));
   if (!window) return;
-  SelectionRequest request;
-  request.kezdo_kod = m_partnerKod;
-  // The first entries of the partner window's choices: "Vevő" and "Aktív".
-  request.presets.insert(QStringLiteral("partner_tipus"), 0);
-  request.presets.insert(QStringLiteral("hasznalatban"), 0);
-  const SelectionResult result = window->select(request);
+  const SelectionResult result = window->select(CustomerPickRequest(m_partnerKod));
   if (!result.chosen) return;
   m_partnerKod = result.valasztott_kod;
   Edit_partner_kod->setText(result.valasztott_nev);
@@ -466,7 +455,7 @@ void MenuForm::PickPartner() {
 }
 
 void MenuForm::PickProjekt() {
-  auto* window = findWindow<SelectionWindow>(QStringLiteral("ProjektekForm"));
+  auto* window = FindWindow<SelectionWindow>(QStringLiteral("ProjektekForm"));
   if (!window) return;
   SelectionRequest request;
   request.kezdo_kod = m_projektKod;
@@ -514,7 +503,7 @@ void MenuForm::OpenCurrentRow() {
 // The registry shows the row's project among the partner's projects, or every project
 // from where it was left.
 void MenuForm::openProjectRegistry(bool forRow) {
-  auto* window = findWindow<BrowseWindow>(QStringLiteral("ProjektekForm"));
+  auto* window = FindWindow<BrowseWindow>(QStringLiteral("ProjektekForm"));
   if (!window) return;
   BrowseRequest request;
   Dataset& query = *_Flw_naptarZQuery;
@@ -526,11 +515,11 @@ void MenuForm::openProjectRegistry(bool forRow) {
 }
 
 void MenuForm::openProjectSheet(int projekt) {
-  if (auto* sheet = findWindow<RecordWindow>(QStringLiteral("projektForm"))) sheet->showRecord(projekt);
+  if (auto* sheet = FindWindow<RecordWindow>(QStringLiteral("projektForm"))) sheet->showRecord(projekt);
 }
 
 void MenuForm::openCorrectionTable(const QDate* onDate) {
-  if (auto* table = findWindow<CorrectionTable>(QStringLiteral("korrekcios_tablaForm")))
+  if (auto* table = FindWindow<CorrectionTable>(QStringLiteral("korrekcios_tablaForm")))
     table->showCorrections(onDate ? *onDate : QDate());
 }
 

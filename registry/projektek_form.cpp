@@ -89,10 +89,6 @@ QString employeeName(int code) {
 
 QString partnerName(int code) { return code == 0 ? QString() : TDM::instance().GetPartnerInfo(code).nev; }
 
-template <typename T>
-T* findWindow(const QString& name) {
-  return dynamic_cast<T*>(WindowRegistry::instance().find(name));
-}
 
 QLabel* filterLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -524,62 +520,55 @@ void ProjektekForm::clearFilters() {
   setPicked(&Filters::ellenorzi, Edit_ellenorzi_kod, ellenorzi, employeeName(ellenorzi));
 }
 
-void ProjektekForm::pickPartner() {
-  auto* window = findWindow<SelectionWindow>(QStringLiteral("PartnerForm"));
+void ProjektekForm::pickInto(const QString& windowName, const SelectionRequest& request, int Filters::*code,
+                             QLineEdit* box, const std::function<QString(const SelectionResult&)>& nameOf) {
+  auto* window = FindWindow<SelectionWindow>(windowName);
   if (!window) return;
-  SelectionRequest request;
-  request.kezdo_kod = m_filters.partner;
-  // The first entries of the partner window's choices: "Vevő" and "Aktív".
-  request.presets.insert(QStringLiteral("partner_tipus"), 0);
-  request.presets.insert(QStringLiteral("hasznalatban"), 0);
   const SelectionResult result = window->select(request);
   if (result.chosen) {
-    setPicked(&Filters::partner, Edit_partner_kod, result.valasztott_kod, result.valasztott_nev);
-    markFilterChanged();
-  }
-  Edit_partner_kod->setFocus();
-}
-
-void ProjektekForm::pickLookup(const QString& windowName, int Filters::*code, QLineEdit* box,
-                               const std::function<QString(int)>& nameOf) {
-  auto* window = findWindow<SelectionWindow>(windowName);
-  if (!window) return;
-  SelectionRequest request;
-  request.kezdo_kod = m_filters.*code;
-  const SelectionResult result = window->select(request);
-  if (result.chosen) {
-    setPicked(code, box, result.valasztott_kod, nameOf(result.valasztott_kod));
+    setPicked(code, box, result.valasztott_kod, nameOf(result));
     markFilterChanged();
   }
   box->setFocus();
 }
 
+namespace {
+
+SelectionRequest startingOn(int kod) {
+  SelectionRequest request;
+  request.kezdo_kod = kod;
+  return request;
+}
+
+QString returnedName(const SelectionResult& result) { return result.valasztott_nev; }
+
+}  // namespace
+
+void ProjektekForm::pickPartner() {
+  pickInto(QStringLiteral("PartnerForm"), CustomerPickRequest(m_filters.partner), &Filters::partner,
+           Edit_partner_kod, returnedName);
+}
+
 void ProjektekForm::pickBesorolas() {
-  pickLookup(QStringLiteral("Projekt_besorolasForm"), &Filters::besorolas, Edit_besorolas_kod,
-             [](int code) { return TDM::instance().GetProjekt_besorolasNev(code); });
+  pickInto(QStringLiteral("Projekt_besorolasForm"), startingOn(m_filters.besorolas), &Filters::besorolas,
+           Edit_besorolas_kod,
+           [](const SelectionResult& result) { return TDM::instance().GetProjekt_besorolasNev(result.valasztott_kod); });
 }
 
 void ProjektekForm::pickStatusz() {
-  pickLookup(QStringLiteral("Projekt_statuszForm"), &Filters::statusz, Edit_statusz_kod,
-             [](int code) { return TDM::instance().GetProjekt_statuszNev(code); });
+  pickInto(QStringLiteral("Projekt_statuszForm"), startingOn(m_filters.statusz), &Filters::statusz, Edit_statusz_kod,
+           [](const SelectionResult& result) { return TDM::instance().GetProjekt_statuszNev(result.valasztott_kod); });
 }
 
 void ProjektekForm::pickUtemezes() {
-  pickLookup(QStringLiteral("Projekt_utemezesForm"), &Filters::utemezes, Edit_utemezes_kod,
-             [](int code) { return TDM::instance().GetProjekt_utemezesNev(code); });
+  pickInto(QStringLiteral("Projekt_utemezesForm"), startingOn(m_filters.utemezes), &Filters::utemezes,
+           Edit_utemezes_kod,
+           [](const SelectionResult& result) { return TDM::instance().GetProjekt_utemezesNev(result.valasztott_kod); });
 }
 
 void ProjektekForm::pickEllenorzi() {
-  auto* window = findWindow<SelectionWindow>(QStringLiteral("MunkatarsForm"));
-  if (!window) return;
-  SelectionRequest request;
-  request.kezdo_kod = m_filters.ellenorzi;
-  const SelectionResult result = window->select(request);
-  if (result.chosen) {
-    setPicked(&Filters::ellenorzi, Edit_ellenorzi_kod, result.valasztott_kod, result.valasztott_nev);
-    markFilterChanged();
-  }
-  Edit_ellenorzi_kod->setFocus();
+  pickInto(QStringLiteral("MunkatarsForm"), startingOn(m_filters.ellenorzi), &Filters::ellenorzi, Edit_ellenorzi_kod,
+           returnedName);
 }
 
 // ---- keys and mouse --------------------------------------------------------------------------------
@@ -725,12 +714,12 @@ void ProjektekForm::fieldChanged(const Field& changed) {
 
 void ProjektekForm::openProjectSheet() {
   if (!query()->isOpen() || query()->recNo() < 0) return;
-  if (auto* sheet = findWindow<RecordWindow>(QStringLiteral("projektForm")))
+  if (auto* sheet = FindWindow<RecordWindow>(QStringLiteral("projektForm")))
     sheet->showRecord(query()->field(QStringLiteral("kod")).asInteger());
 }
 
 void ProjektekForm::openSummary() {
-  if (auto* summary = findWindow<QDialog>(QStringLiteral("Projekt_osszesitoForm"))) showModal(*summary);
+  if (auto* summary = FindWindow<QDialog>(QStringLiteral("Projekt_osszesitoForm"))) showModal(*summary);
 }
 
 }  // namespace zelvik

@@ -115,8 +115,9 @@ class ProjektekForm : public MasterDataForm, public BrowseWindow {
                       int column, bool readOnly, int span = 1);
   QList<PickedFilter> pickedFilters() const;
   void setPicked(int projektek::Filters::*code, QLineEdit* box, int value, const QString& name);
-  void pickLookup(const QString& window, int projektek::Filters::*code, QLineEdit* box,
-                  const std::function<QString(int)>& nameOf);
+  // Opens a picker; a chosen row becomes the filter with the name nameOf gives it.
+  void pickInto(const QString& windowName, const SelectionRequest& request, int projektek::Filters::*code,
+                QLineEdit* box, const std::function<QString(const SelectionResult&)>& nameOf);
   bool filterKey(QObject* watched, int key);
   void applyInitialOrder();
   bool balancesShown();
