@@ -31,40 +31,15 @@
 #include "data/dialogs.h"
 #include "data/tdm.h"
 #include "tests/cashflow/calendar_fixture.h"
+#include "tests/support/stand_in_window.h"
 
 using namespace zelvik;
+using zelvik::test::StandInWindow;
 using zelvik::test::TestDatabase;
 
 namespace {
 
 QDate march(int day) { return QDate(2024, 3, day); }
-
-// Stands in for a window that a later part of the program builds: remembers how the
-// calendar asked for it.
-class StandInWindow : public QDialog, public SelectionWindow, public RecordWindow, public BrowseWindow {
- public:
-  explicit StandInWindow(const QString& name) {
-    setObjectName(name);
-    WindowRegistry::instance().add(this);
-  }
-  ~StandInWindow() override { WindowRegistry::instance().remove(this); }
-
-  SelectionResult select(const SelectionRequest& request) override {
-    requests.push_back(request);
-    return answer;
-  }
-  void showRecord(int kod) override { records << kod; }
-  void browse(const BrowseRequest& request) override {
-    browsed << request.kezdo_kod.value_or(-1);
-    partnerPresets << request.elore_partner_kod;
-  }
-
-  SelectionResult answer;
-  std::vector<SelectionRequest> requests;
-  QList<int> records;
-  QList<int> browsed;  // the project to start on, -1: where the registry was
-  QList<int> partnerPresets;
-};
 
 class StandInCorrections : public QDialog, public CorrectionTable {
  public:

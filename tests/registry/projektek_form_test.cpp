@@ -33,46 +33,18 @@
 #include "registry/project_balances.h"
 #include "registry/projektek_form.h"
 #include "tests/support/pg_fixture.h"
+#include "tests/support/stand_in_window.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 using namespace zelvik;
 using zelvik::test::TestDatabase;
+using StandIn = zelvik::test::StandInWindow;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Zelvik CashFlow dialog");
 const QString kInputCaption = QStringLiteral("Tétel felviteli hiba");
-
-// Stands in for a picker or a record window built elsewhere: answers as scripted and
-// remembers how it was asked.
-class StandIn : public QDialog, public SelectionWindow, public RecordWindow, public TextEditor {
- public:
-  explicit StandIn(const QString& name) {
-    setObjectName(name);
-    WindowRegistry::instance().add(this);
-  }
-  ~StandIn() override { WindowRegistry::instance().remove(this); }
-  SelectionResult select(const SelectionRequest& request) override {
-    requests.push_back(request);
-    return answer;
-  }
-  void showRecord(int kod) override { records << kod; }
-  bool editText(QString& text, const QString& title) override {
-    titles << title;
-    shownTexts << text;
-    if (!saveText) return false;
-    text = editedText;
-    return true;
-  }
-
-  SelectionResult answer;
-  std::vector<SelectionRequest> requests;
-  QList<int> records;
-  QStringList titles, shownTexts;
-  bool saveText = false;
-  QString editedText;
-};
 
 // Partners with tax numbers of VAT type 1 and 2 and one without; an open and a closed
 // status; projects whose locations test the text filters.
