@@ -29,8 +29,9 @@ QList<double> psqlTimings(const QStringList& statements) {
   const QRegularExpression time(QStringLiteral("Time: ([0-9.]+) ms"));
   for (auto it = time.globalMatch(out); it.hasNext();) timings << it.next().captured(1).toDouble();
   if (timings.size() != statements.size()) {
-    std::fprintf(stderr, "psql gave %lld timings for %lld statements:\n%s\n%s\n", static_cast<long long>(timings.size()),
-                 static_cast<long long>(statements.size()), qPrintable(out), psql.readAllStandardError().constData());
+    std::fprintf(stderr, "psql gave %lld timings for %lld statements:\n%s\n%s\n",
+                 static_cast<long long>(timings.size()), static_cast<long long>(statements.size()), qPrintable(out),
+                 psql.readAllStandardError().constData());
     std::exit(1);
   }
   return timings;

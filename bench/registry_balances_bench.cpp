@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/db_grid.h"
 #include "app/dressing.h"
 #include "bench/psql_timing.h"
 #include "data/current_user.h"
@@ -20,7 +21,6 @@
 #include "data/dataset_model.h"
 #include "data/project_figures.h"
 #include "data/tdm.h"
-#include "app/db_grid.h"
 #include "registry/project_balances.h"
 #include "registry/projektek_form.h"
 

@@ -4,9 +4,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +22,7 @@
 #include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
+#include "app/field_binder.h"
 #include "app/guard.h"
 #include "app/modal.h"
 #include "app/text_editor.h"
@@ -34,7 +35,6 @@
 #include "data/sql_text.h"
 #include "data/tdm.h"
 #include "data/text_file.h"
-#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 #include "registry/project_balances.h"
 
@@ -89,7 +89,6 @@ QString employeeName(int code) {
 
 QString partnerName(int code) { return code == 0 ? QString() : TDM::instance().GetPartnerInfo(code).nev; }
 
-
 QLabel* filterLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -97,9 +96,10 @@ QLabel* filterLabel(const QString& text, QWidget* parent) {
 }
 
 QString typedHint(const char* key) {
-  return QStringLiteral("%1 billentyű segítségével azonnal ebbe a mezőbe léphet\r\n"
-                        "a kurzorral... majd a begépelt szűrési feltétel után az Enter billentyűvel\r\n"
-                        "frissítheti is a táblázatot.")
+  return QStringLiteral(
+             "%1 billentyű segítségével azonnal ebbe a mezőbe léphet\r\n"
+             "a kurzorral... majd a begépelt szűrési feltétel után az Enter billentyűvel\r\n"
+             "frissítheti is a táblázatot.")
       .arg(QLatin1String(key));
 }
 
@@ -136,8 +136,8 @@ ProjektekForm::~ProjektekForm() = default;
 
 void ProjektekForm::addCalculatedNames() {
   Dataset& rows = *query();
-  for (const char* name : {"partner_str", "kiadta_str", "ellenorzi_str", "vegzi_str", "besorolas_str", "statusz_str",
-                           "utemezes_str"})
+  for (const char* name :
+       {"partner_str", "kiadta_str", "ellenorzi_str", "vegzi_str", "besorolas_str", "statusz_str", "utemezes_str"})
     rows.addCalculatedField(QLatin1String(name), FieldType::String);
   rows.onCalcFields.add([this](Dataset& row) {
     TDM& dm = TDM::instance();
@@ -145,7 +145,7 @@ void ProjektekForm::addCalculatedNames() {
     const auto set = [&](const char* field, const QString& value) { row.field(QLatin1String(field)).setValue(value); };
     // The name read with the row is that of the stored partner, not of one changed since.
     QString partner = code("partner_kod") == m_changedPartner ? m_changedPartnerName
-                                                               : row.field(QStringLiteral("partner_str_pre")).asString();
+                                                              : row.field(QStringLiteral("partner_str_pre")).asString();
     if (partner.isEmpty() && code("partner_kod") != m_changedPartner)
       partner = dm.GetSQLResult(QStringLiteral("SELECT nev FROM partner WHERE kod = ") +
                                 QString::number(code("partner_kod")));
@@ -207,20 +207,20 @@ void ProjektekForm::buildFilters() {
     addRefreshOnEnter(edit);
     return edit;
   };
-  Edit_partner_kod = picked("Edit_partner_kod", "SpeedButton_partner_kod", QStringLiteral("Partner: "), 0, 0,
-                            SpeedButton_partner_kod);
+  Edit_partner_kod =
+      picked("Edit_partner_kod", "SpeedButton_partner_kod", QStringLiteral("Partner: "), 0, 0, SpeedButton_partner_kod);
   Edit_partner_kod->setToolTip(QStringLiteral("F5 billentyű segítségével azonnal ebbe a mezőbe léphet"));
   Edit_kod = typed("Edit_kod", QStringLiteral("Kód:"), "F9", 0, 3);
   Edit_helyszin = typed("Edit_helyszin", QStringLiteral("Helyszín: "), "F6", 0, 6);
   Edit_besorolas_kod = picked("Edit_besorolas_kod", "SpeedButton_besorolas_kod", QStringLiteral("Besorolás: "), 1, 0,
                               SpeedButton_besorolas_kod);
-  Edit_statusz_kod = picked("Edit_statusz_kod", "SpeedButton_statusz_kod", QStringLiteral("Státusz: "), 1, 3,
-                            SpeedButton_statusz_kod);
+  Edit_statusz_kod =
+      picked("Edit_statusz_kod", "SpeedButton_statusz_kod", QStringLiteral("Státusz: "), 1, 3, SpeedButton_statusz_kod);
   Edit_leiras = typed("Edit_leiras", QStringLiteral("Leírás: "), "F7", 1, 6);
   Edit_utemezes_kod = picked("Edit_utemezes_kod", "SpeedButton_utemezes_kod", QStringLiteral("Ütemezés: "), 2, 0,
                              SpeedButton_utemezes_kod);
-  Edit_ellenorzi_kod = picked("Edit_ellenorzi_kod", "SpeedButton_ellenorzi_kod", QStringLiteral("Ellenőrzi: "), 2,
-                              3, SpeedButton_ellenorzi_kod);
+  Edit_ellenorzi_kod = picked("Edit_ellenorzi_kod", "SpeedButton_ellenorzi_kod", QStringLiteral("Ellenőrzi: "), 2, 3,
+                              SpeedButton_ellenorzi_kod);
   Edit_megjegyzes = typed("Edit_megjegyzes", QStringLiteral("Megjegyzés: "), "F8", 2, 6);
   Edit_kod->setMaximumWidth(110);
   for (int column : {1, 4, 7}) grid->setColumnStretch(column, 1);
@@ -281,8 +281,8 @@ void ProjektekForm::buildEditPanel() {
   data->setContentsMargins(6, 6, 6, 6);
   data->setHorizontalSpacing(6);
   data->setVerticalSpacing(3);
-  DBEdit_partner_str = addField(data, "DBEdit_partner_str", QStringLiteral("Partner:"),
-                                QStringLiteral("partner_str"), 0, 0, true, 3);
+  DBEdit_partner_str =
+      addField(data, "DBEdit_partner_str", QStringLiteral("Partner:"), QStringLiteral("partner_str"), 0, 0, true, 3);
   DBEdit_rogzites = new QLineEdit(TabSheet_adatok);
   DBEdit_rogzites->setObjectName(QStringLiteral("DBEdit_rogzites"));
   DBEdit_rogzites->setReadOnly(true);
@@ -326,12 +326,12 @@ void ProjektekForm::buildEditPanel() {
                                   QStringLiteral("besorolas_str"), 4, 0, true, 3);
   DBEdit_kiadta_str =
       addField(data, "DBEdit_kiadta_str", QStringLiteral("Kiadta:"), QStringLiteral("kiadta_str"), 4, 5, true);
-  DBEdit_statusz_str = addField(data, "DBEdit_statusz_str", QStringLiteral("Státusz:"), QStringLiteral("statusz_str"),
-                                5, 0, true, 3);
+  DBEdit_statusz_str =
+      addField(data, "DBEdit_statusz_str", QStringLiteral("Státusz:"), QStringLiteral("statusz_str"), 5, 0, true, 3);
   DBEdit_ellenorzi_str =
       addField(data, "DBEdit_ellenorzi_str", QStringLiteral("Ellenőrzi:"), QStringLiteral("ellenorzi_str"), 5, 5, true);
-  DBEdit_utemezes_str = addField(data, "DBEdit_utemezes_str", QStringLiteral("Ütemezés:"),
-                                 QStringLiteral("utemezes_str"), 6, 0, true, 3);
+  DBEdit_utemezes_str =
+      addField(data, "DBEdit_utemezes_str", QStringLiteral("Ütemezés:"), QStringLiteral("utemezes_str"), 6, 0, true, 3);
   DBEdit_vegzi_str =
       addField(data, "DBEdit_vegzi_str", QStringLiteral("Végzi:"), QStringLiteral("vegzi_str"), 6, 5, true);
 
@@ -505,8 +505,7 @@ void ProjektekForm::clearFilters() {
   for (QLineEdit* text : {Edit_kod, Edit_helyszin, Edit_leiras, Edit_megjegyzes}) text->clear();
   TDM& dm = TDM::instance();
   const auto preset = [&](const char* what) {
-    return dm.setupInt(QStringLiteral("alapertelmezett_szuro_projekt_") + QLatin1String(what) +
-                       QStringLiteral("_kod"));
+    return dm.setupInt(QStringLiteral("alapertelmezett_szuro_projekt_") + QLatin1String(what) + QStringLiteral("_kod"));
   };
   const int partner = preset("partner");
   const int besorolas = preset("besorolas");
@@ -545,14 +544,14 @@ QString returnedName(const SelectionResult& result) { return result.valasztott_n
 }  // namespace
 
 void ProjektekForm::pickPartner() {
-  pickInto(QStringLiteral("PartnerForm"), CustomerPickRequest(m_filters.partner), &Filters::partner,
-           Edit_partner_kod, returnedName);
+  pickInto(QStringLiteral("PartnerForm"), CustomerPickRequest(m_filters.partner), &Filters::partner, Edit_partner_kod,
+           returnedName);
 }
 
 void ProjektekForm::pickBesorolas() {
-  pickInto(QStringLiteral("Projekt_besorolasForm"), startingOn(m_filters.besorolas), &Filters::besorolas,
-           Edit_besorolas_kod,
-           [](const SelectionResult& result) { return TDM::instance().GetProjekt_besorolasNev(result.valasztott_kod); });
+  pickInto(
+      QStringLiteral("Projekt_besorolasForm"), startingOn(m_filters.besorolas), &Filters::besorolas, Edit_besorolas_kod,
+      [](const SelectionResult& result) { return TDM::instance().GetProjekt_besorolasNev(result.valasztott_kod); });
 }
 
 void ProjektekForm::pickStatusz() {
@@ -588,10 +587,8 @@ bool ProjektekForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ProjektekForm::filterKey(QObject* watched, int key) {
-  const QList<QPair<int, QLineEdit*>> jumps{{Qt::Key_F6, Edit_helyszin},
-                                            {Qt::Key_F7, Edit_leiras},
-                                            {Qt::Key_F8, Edit_megjegyzes},
-                                            {Qt::Key_F9, Edit_kod}};
+  const QList<QPair<int, QLineEdit*>> jumps{
+      {Qt::Key_F6, Edit_helyszin}, {Qt::Key_F7, Edit_leiras}, {Qt::Key_F8, Edit_megjegyzes}, {Qt::Key_F9, Edit_kod}};
   if (key == Qt::Key_F5 || (key >= Qt::Key_F6 && key <= Qt::Key_F9)) {
     if (filterCollapsed()) toggleFilterPanel();
     if (key == Qt::Key_F5) {
@@ -612,13 +609,10 @@ bool ProjektekForm::filterKey(QObject* watched, int key) {
     markFilterChanged();
     return true;
   }
-  const QList<QPair<QLineEdit*, const char*>> references{{DBEdit_partner_str, "partner_kod"},
-                                                         {DBEdit_besorolas_str, "besorolas"},
-                                                         {DBEdit_statusz_str, "statusz"},
-                                                         {DBEdit_utemezes_str, "utemezes"},
-                                                         {DBEdit_kiadta_str, "kiadta"},
-                                                         {DBEdit_ellenorzi_str, "ellenorzi"},
-                                                         {DBEdit_vegzi_str, "vegzi"}};
+  const QList<QPair<QLineEdit*, const char*>> references{
+      {DBEdit_partner_str, "partner_kod"}, {DBEdit_besorolas_str, "besorolas"}, {DBEdit_statusz_str, "statusz"},
+      {DBEdit_utemezes_str, "utemezes"},   {DBEdit_kiadta_str, "kiadta"},       {DBEdit_ellenorzi_str, "ellenorzi"},
+      {DBEdit_vegzi_str, "vegzi"}};
   for (const auto& [edit, field] : references) {
     if (watched != edit) continue;
     guarded([&] { clearReference(QLatin1String(field)); });
@@ -702,8 +696,9 @@ void ProjektekForm::fieldChanged(const Field& changed) {
     const QString adoszam = TDM::instance().GetPartnerInfo(rows.field(kPartnerField).asInteger()).adoszam;
     QString warning;
     if (adoszam.isEmpty())
-      warning = QStringLiteral("A projekthez kapcsolt partner adószáma nincs megadva, így nem lehet fordított "
-                               "adózást alkalmazni a projekten!");
+      warning = QStringLiteral(
+          "A projekthez kapcsolt partner adószáma nincs megadva, így nem lehet fordított "
+          "adózást alkalmazni a projekten!");
     else if (adoszam.mid(9, 1) != QLatin1String("2") && adoszam.mid(9, 1) != QLatin1String("3"))
       warning = QStringLiteral("A projekthez kapcsolt partner adószáma alapján nem alkalmazható a fordított adózás!");
     if (!warning.isEmpty()) inputError(warning);

@@ -67,31 +67,56 @@ QStringList filterLines(const Filters& filters, bool selectionMode) {
 }
 
 bool isStoredColumn(const QString& name) {
-  static const QStringList stored{
-      QStringLiteral("kod"),        QStringLiteral("partner_kod"),     QStringLiteral("helyszin"),
-      QStringLiteral("leiras"),     QStringLiteral("megjegyzes"),      QStringLiteral("rogzites"),
-      QStringLiteral("datum1"),     QStringLiteral("datum2"),          QStringLiteral("besorolas"),
-      QStringLiteral("statusz"),    QStringLiteral("utemezes"),        QStringLiteral("kiadta"),
-      QStringLiteral("ellenorzi"),  QStringLiteral("vegzi"),           QStringLiteral("bejelento"),
-      QStringLiteral("hasznalatban"), QStringLiteral("forditott_adozas"), QStringLiteral("forditott_adozas_afakulcs"),
-      QStringLiteral("c_userid"),   QStringLiteral("c_date"),          QStringLiteral("c_time"),
-      QStringLiteral("m_userid"),   QStringLiteral("m_date"),          QStringLiteral("m_time"),
-      QStringLiteral("partner_str_pre"), QStringLiteral("kiadta_str_pre"), QStringLiteral("ellenorzi_str_pre"),
-      QStringLiteral("vegzi_str_pre"), QStringLiteral("utemezes_str_pre"), QStringLiteral("besorolas_str_pre"),
-      QStringLiteral("statusz_str_pre")};
+  static const QStringList stored{QStringLiteral("kod"),
+                                  QStringLiteral("partner_kod"),
+                                  QStringLiteral("helyszin"),
+                                  QStringLiteral("leiras"),
+                                  QStringLiteral("megjegyzes"),
+                                  QStringLiteral("rogzites"),
+                                  QStringLiteral("datum1"),
+                                  QStringLiteral("datum2"),
+                                  QStringLiteral("besorolas"),
+                                  QStringLiteral("statusz"),
+                                  QStringLiteral("utemezes"),
+                                  QStringLiteral("kiadta"),
+                                  QStringLiteral("ellenorzi"),
+                                  QStringLiteral("vegzi"),
+                                  QStringLiteral("bejelento"),
+                                  QStringLiteral("hasznalatban"),
+                                  QStringLiteral("forditott_adozas"),
+                                  QStringLiteral("forditott_adozas_afakulcs"),
+                                  QStringLiteral("c_userid"),
+                                  QStringLiteral("c_date"),
+                                  QStringLiteral("c_time"),
+                                  QStringLiteral("m_userid"),
+                                  QStringLiteral("m_date"),
+                                  QStringLiteral("m_time"),
+                                  QStringLiteral("partner_str_pre"),
+                                  QStringLiteral("kiadta_str_pre"),
+                                  QStringLiteral("ellenorzi_str_pre"),
+                                  QStringLiteral("vegzi_str_pre"),
+                                  QStringLiteral("utemezes_str_pre"),
+                                  QStringLiteral("besorolas_str_pre"),
+                                  QStringLiteral("statusz_str_pre")};
   return stored.contains(name.trimmed().toLower());
 }
 
 const QStringList& balanceFields() {
-  static const QStringList fields{
-      QStringLiteral("tervezett_bevetel"),         QStringLiteral("tervezett_kiadas"),
-      QStringLiteral("tervezett_egyenleg"),        QStringLiteral("tenyleges_bevetel"),
-      QStringLiteral("tenyleges_bevetel_szall"),   QStringLiteral("tenyleges_kiadas"),
-      QStringLiteral("tenyleges_egyenleg"),        QStringLiteral("penzugyi_szamlak"),
-      QStringLiteral("penzugyi_szamlak_kifiz"),    QStringLiteral("penzugyi_korrekcio"),
-      QStringLiteral("penzugyi_korrosszegyenleg"), QStringLiteral("penzugyi_szallitoiszamlak"),
-      QStringLiteral("penzugyi_szallitoiszamlak_kifiz"), QStringLiteral("penzugyi_korrekcio_tartozas"),
-      QStringLiteral("penzugyi_korrszallitoiosszegy")};
+  static const QStringList fields{QStringLiteral("tervezett_bevetel"),
+                                  QStringLiteral("tervezett_kiadas"),
+                                  QStringLiteral("tervezett_egyenleg"),
+                                  QStringLiteral("tenyleges_bevetel"),
+                                  QStringLiteral("tenyleges_bevetel_szall"),
+                                  QStringLiteral("tenyleges_kiadas"),
+                                  QStringLiteral("tenyleges_egyenleg"),
+                                  QStringLiteral("penzugyi_szamlak"),
+                                  QStringLiteral("penzugyi_szamlak_kifiz"),
+                                  QStringLiteral("penzugyi_korrekcio"),
+                                  QStringLiteral("penzugyi_korrosszegyenleg"),
+                                  QStringLiteral("penzugyi_szallitoiszamlak"),
+                                  QStringLiteral("penzugyi_szallitoiszamlak_kifiz"),
+                                  QStringLiteral("penzugyi_korrekcio_tartozas"),
+                                  QStringLiteral("penzugyi_korrszallitoiosszegy")};
   return fields;
 }
 

@@ -31,8 +31,9 @@ struct MenuFormRegistryTest : ::testing::Test {
     dm.setRetryTimeoutMs(5000);
     dm.ZConnection().connectToServer();
     test::loadMarchFixture(db);
-    db.exec(QStringLiteral("UPDATE projektek SET helyszin = leiras WHERE kod <> 0;"
-                           "INSERT INTO projektek (kod, partner_kod, helyszin, leiras) VALUES (203, 102, 'Iroda', 'Iroda')"));
+    db.exec(QStringLiteral(
+        "UPDATE projektek SET helyszin = leiras WHERE kod <> 0;"
+        "INSERT INTO projektek (kod, partner_kod, helyszin, leiras) VALUES (203, 102, 'Iroda', 'Iroda')"));
     CurrentUser().UserId = QStringLiteral("admin");
     dm.SetSetup(QStringLiteral("admin"));
     WindowRegistry::instance().add(&registry);

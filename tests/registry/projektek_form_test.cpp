@@ -204,7 +204,8 @@ TEST_F(ProjektekFormTest, ACodeFilterThatIsNoNumberShowsAnEmptyListAndAMessage) 
     EXPECT_TRUE(kods().isEmpty());
     ASSERT_EQ(dialogs.calls().size(), 1u) << messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(dialogs.calls()[0].caption, kCaption);
-    EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("csak számot"))) << dialogs.calls()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("csak számot")))
+        << dialogs.calls()[0].text.toStdString();
     EXPECT_EQ(window.osszes_sor, 0);
   }
   dialogs.clear();
@@ -225,18 +226,10 @@ struct TextFilterCase {
 TEST_F(ProjektekFormTest, TextFiltersMatchTheirTextLiterallyFromTheStart) {
   show();
   const std::vector<TextFilterCase> cases{
-      {"Edit_helyszin", "O'Hara", {11}},
-      {"Edit_helyszin", "o'h", {11}},
-      {"Edit_helyszin", "'", {}},
-      {"Edit_helyszin", "100%", {13}},
-      {"Edit_helyszin", "100%_", {13}},
-      {"Edit_helyszin", "1_0", {}},
-      {"Edit_helyszin", "100", {13, 14}},
-      {"Edit_helyszin", "fő utca", {}},
-      {"Edit_helyszin", "BUDAPEST, FŐ", {10}},
-      {"Edit_helyszin", "\\", {}},
-      {"Edit_leiras", "rakt", {11}},
-      {"Edit_leiras", "%", {}},
+      {"Edit_helyszin", "O'Hara", {11}},  {"Edit_helyszin", "o'h", {11}},   {"Edit_helyszin", "'", {}},
+      {"Edit_helyszin", "100%", {13}},    {"Edit_helyszin", "100%_", {13}}, {"Edit_helyszin", "1_0", {}},
+      {"Edit_helyszin", "100", {13, 14}}, {"Edit_helyszin", "fő utca", {}}, {"Edit_helyszin", "BUDAPEST, FŐ", {10}},
+      {"Edit_helyszin", "\\", {}},        {"Edit_leiras", "rakt", {11}},    {"Edit_leiras", "%", {}},
       {"Edit_megjegyzes", "ELS", {10}},
   };
   for (const TextFilterCase& c : cases) {
@@ -252,8 +245,9 @@ TEST_F(ProjektekFormTest, PickedFiltersComeFromTheirWindowsAndDeleteClearsThem) 
   StandIn partners(QStringLiteral("PartnerForm"));
   StandIn statuses(QStringLiteral("Projekt_statuszForm"));
   StandIn employees(QStringLiteral("MunkatarsForm"));
-  db.exec(QStringLiteral("INSERT INTO munkatars (kod, nev, userid, pass) VALUES (7, 'Kiss Anna', 'anna', 'x');"
-                         "UPDATE projektek SET ellenorzi = 7 WHERE kod = 11"));
+  db.exec(
+      QStringLiteral("INSERT INTO munkatars (kod, nev, userid, pass) VALUES (7, 'Kiss Anna', 'anna', 'x');"
+                     "UPDATE projektek SET ellenorzi = 7 WHERE kod = 11"));
   show();
 
   // F5 opens the filter area and the partner picker at once.
@@ -388,8 +382,9 @@ TEST_F(ProjektekFormTest, ANewProjectGetsItsDefaultsAndCannotBeSavedWithoutALoca
 // Pressing Delete in a reference field clears that reference; the partner's is the
 // location too, which for no partner is a single blank.
 TEST_F(ProjektekFormTest, DeleteInTheReferenceFieldsClearsThem) {
-  db.exec(QStringLiteral("INSERT INTO munkatars (kod, nev, userid, pass) VALUES (7, 'Kiss Anna', 'anna', 'x');"
-                         "UPDATE projektek SET vegzi = 7 WHERE kod = 10"));
+  db.exec(
+      QStringLiteral("INSERT INTO munkatars (kod, nev, userid, pass) VALUES (7, 'Kiss Anna', 'anna', 'x');"
+                     "UPDATE projektek SET vegzi = 7 WHERE kod = 10"));
   show();
   moveTo(10);
   QTest::keyClick(window.DBEdit_partner_str, Qt::Key_Delete);
@@ -434,8 +429,9 @@ TEST_F(ProjektekFormTest, TickingReverseChargeWarnsByThePartnersTaxNumberAndKeep
   const std::vector<ReverseChargeCase> cases{
       {1, "A projekthez kapcsolt partner adószáma alapján nem alkalmazható a fordított adózás!"},
       {2, ""},
-      {3, "A projekthez kapcsolt partner adószáma nincs megadva, így nem lehet fordított adózást alkalmazni a "
-          "projekten!"},
+      {3,
+       "A projekthez kapcsolt partner adószáma nincs megadva, így nem lehet fordított adózást alkalmazni a "
+       "projekten!"},
   };
   db.exec(QStringLiteral("UPDATE projektek SET partner_kod = 3 WHERE kod = 13"));
   show();
@@ -607,13 +603,13 @@ TEST_F(ProjektekFormTest, BalanceColumnsAreZeroWithoutASavedLayoutAndFilledWithO
 // A project whose figures cannot be read shows zeros; the list and the others go on.
 TEST_F(ProjektekFormTest, AFailureReadingOneProjectsFiguresShowsThatRowWithZeros) {
   // Behind the program's back, the planned items of project 11 make any sum of them fail.
-  db.exec(QStringLiteral(
-      "ALTER TABLE projektek_konyveles RENAME TO projektek_konyveles_tabla;"
-      "CREATE VIEW projektek_konyveles AS SELECT kod, projekt, partner_kod, tipus, datum,"
-      "  CASE WHEN projekt = 11 THEN novekedes / 0 ELSE novekedes END AS novekedes, afa"
-      "  FROM projektek_konyveles_tabla;"));
-  dm.SetGrid(QStringLiteral("admin"), QStringLiteral("ProjektekForm"),
-             QStringLiteral("DBGridMAIN0tenyleges_bevetel"), 18, 100, 1);
+  db.exec(
+      QStringLiteral("ALTER TABLE projektek_konyveles RENAME TO projektek_konyveles_tabla;"
+                     "CREATE VIEW projektek_konyveles AS SELECT kod, projekt, partner_kod, tipus, datum,"
+                     "  CASE WHEN projekt = 11 THEN novekedes / 0 ELSE novekedes END AS novekedes, afa"
+                     "  FROM projektek_konyveles_tabla;"));
+  dm.SetGrid(QStringLiteral("admin"), QStringLiteral("ProjektekForm"), QStringLiteral("DBGridMAIN0tenyleges_bevetel"),
+             18, 100, 1);
   show();
   for (int kod : kods()) cell(kod, QStringLiteral("tervezett_bevetel"));
   window.balances()->computeAll();
