@@ -122,24 +122,27 @@ TEST(ProjektekQuery, BalanceColumnsComeFromTheirFigures) {
   info.korrekcio_tartozas = bit;
   info.korrekcio_koveteles = bit * 2;
   const auto values = balanceValues(info);
-  const double tervBevetel = info.tervezett_bevetel.netto, tervKiadas = info.tervezett_kiadas.netto;
-  const double tenyBevetel = info.tenyleges_bevetel.netto, tenyKiadas = info.tenyleges_kiadas.netto;
+  // Netto 4^k and brutto 2*4^k in the order above: tervezett_bevetel 1/2, tenyleges_bevetel
+  // 4/8, szallitolevel 16, projekt_felhasznalas 64, szamla 256/512, kiegyenlites 2048,
+  // tervezett_kiadas 4096, tenyleges_kiadas 16384, szallitoi_szamla 8388608 gross,
+  // szallitoi_kiegyenlites 33554432 gross; corrections 67108864 payable, 134217728 receivable.
   const std::array<double, kBalanceCount> expected{
-      tervBevetel,
-      tervKiadas,
-      tervBevetel - tervKiadas,
-      tenyBevetel,
-      info.szallitolevel.netto + info.projekt_felhasznalas.netto,
-      tenyKiadas,
-      tenyBevetel - tenyKiadas,
-      info.szamla.brutto,
-      info.kiegyenlites.brutto,
-      info.korrekcio_koveteles,
-      info.kiegyenlites.brutto - info.szamla.brutto + info.korrekcio_koveteles,
-      info.szallitoi_szamla.brutto,
-      info.szallitoi_kiegyenlites.brutto,
-      info.korrekcio_tartozas,
-      info.szallitoi_kiegyenlites.brutto - info.szallitoi_szamla.brutto + info.korrekcio_tartozas};
+      1,                             // planned revenue, net
+      4096,                          // planned costs, net
+      1 - 4096,                      // planned balance
+      4,                             // invoiced revenue, net
+      16 + 64,                       // open delivery notes + project usage, net
+      16384,                         // actual costs, net
+      4 - 16384,                     // actual balance
+      512,                           // customer invoices, gross
+      2048,                          // paid part of them
+      134217728,                     // receivable corrections
+      2048 - 512 + 134217728,        // receivable balance
+      8388608,                       // supplier invoices, gross
+      33554432,                      // paid part of them
+      67108864,                      // payable corrections
+      33554432 - 8388608 + 67108864  // payable balance
+  };
   for (int i = 0; i < kBalanceCount; ++i) EXPECT_EQ(values[i], expected[i]) << balanceFields()[i].toStdString();
   EXPECT_EQ(balanceFields().size(), kBalanceCount);
   EXPECT_EQ(balanceTitles().size(), kBalanceCount);
