@@ -465,6 +465,12 @@ void PartnerForm::cancelOtherChanges() {
   for (PartnerSubList* list : {Cimtar, Bank, Kapcsolat}) list->cancelRow();
 }
 
+bool PartnerForm::saveOtherChanges() {
+  for (PartnerSubList* list : {Cimtar, Bank, Kapcsolat})
+    if (!list->saveRow()) return false;
+  return true;
+}
+
 void PartnerForm::hideEvent(QHideEvent* event) {
   MasterDataForm::hideEvent(event);
   Timer_automatikus->stop();

@@ -143,6 +143,7 @@ class PartnerForm : public MasterDataForm {
   void rowEntered() override;
   bool otherChangesPending() const override;
   void cancelOtherChanges() override;
+  bool saveOtherChanges() override;
   bool filterActive() const override;
   void clearFilters() override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -74,8 +74,15 @@ SubListConfig cimtarConfig() {
                     {QStringLiteral("alapertelmezett_str"), QStringLiteral("Alapért."), 50}};
   config.defaultFlag = QStringLiteral("alapertelmezett");
   config.typeField = QStringLiteral("cim_tipus");
-  config.required = {QStringLiteral("partner_kod"), QStringLiteral("cim_tipus"), QStringLiteral("nev"),
-                     QStringLiteral("iszam"),       QStringLiteral("telepules"), QStringLiteral("cim")};
+  config.required = {
+      {QStringLiteral("cim_tipus"), QStringLiteral("A típus mező nem maradhat üresen!"),
+       QStringLiteral("DBComboBox_cim_tipus")},
+      {QStringLiteral("nev"), QStringLiteral("A név mező nem maradhat üresen!"), QStringLiteral("DBEdit_cim_nev")},
+      {QStringLiteral("iszam"), QStringLiteral("Az irányítószám mező nem maradhat üresen!"),
+       QStringLiteral("DBEdit_cim_iszam")},
+      {QStringLiteral("telepules"), QStringLiteral("A település mező nem maradhat üresen!"),
+       QStringLiteral("DBEdit_cim_telepules")},
+      {QStringLiteral("cim"), QStringLiteral("A cím mező nem maradhat üresen!"), QStringLiteral("DBEdit_cim_cim")}};
   config.newRowDefaults = [](Dataset& rows, const PartnerOwner& partner) {
     rows.field(QStringLiteral("nev")).setValue(partner.nev);
     rows.field(QStringLiteral("orszag")).setValue(partner.orszag);
@@ -131,7 +138,8 @@ PartnerSubList::PartnerSubList(SubListConfig config, QWidget* parent) : QWidget(
   m_query = new Dataset(this, &TDM::instance().ZConnection(), m_config.name + QStringLiteral("ZQuery"));
   m_query->setSql(m_config.sql);
   m_query->setUpdateTable(m_config.table);
-  for (const QString& name : std::as_const(m_config.required)) m_query->fieldSetup(name).required = true;
+  for (const RequiredField& required : std::as_const(m_config.required))
+    m_query->fieldSetup(required.field).required = true;
   // Opened by the partner window for the tab on show, not by the bulk open.
   m_query->setTag(-1);
   const QString flagText = m_config.defaultFlag + QStringLiteral("_str");
@@ -201,6 +209,8 @@ void PartnerSubList::wire() {
     if (m_config.newRowDefaults) m_config.newRowDefaults(rows, partner);
   });
   m_query->beforePost.add([this](Dataset& rows) {
+    // Also reached by moving off the row in the list's grid, without the save button.
+    if (const RequiredField* missing = missingField()) throw DatasetError(missing->message);
     TDM::instance().StoreUserData(rows);
     const auto kind =
         rows.state() == Dataset::State::Insert ? masterdata::LogKind::Inserted : masterdata::LogKind::Modified;
@@ -233,8 +243,20 @@ void PartnerSubList::updateButtons() {
   ButtonVisszavonas->setEnabled(editing);
 }
 
+const RequiredField* PartnerSubList::missingField() {
+  for (const RequiredField& required : std::as_const(m_config.required))
+    if (m_query->field(required.field).asString().trimmed().isEmpty()) return &required;
+  return nullptr;
+}
+
 void PartnerSubList::reload() {
-  if (m_query->isEditing()) m_query->cancel();
+  // A row being entered belongs to the partner it was started for: it is saved before
+  // the list shows other rows, and dropped only when it cannot be saved.
+  if (m_query->isEditing()) {
+    bool saved = false;
+    guarded([&] { saved = saveRow(); });
+    if (!saved && m_query->isEditing()) m_query->cancel();
+  }
   m_query->close();
   const int partner = owner ? owner().kod : 0;
   m_query->setParam(QStringLiteral("partner_kod"), partner);
@@ -262,6 +284,12 @@ void PartnerSubList::insertRow() {
 bool PartnerSubList::saveRow() {
   if (!m_query->isEditing()) return true;
   m_binder->flush();
+  if (const RequiredField* missing = missingField()) {
+    Dialogs::instance().message(QStringLiteral("Tétel felviteli hiba"), missing->message, MsgIcon::Warning, MsgOk,
+                                MsgOk);
+    if (auto* edit = findChild<QWidget*>(missing->focusWidget)) edit->setFocus();
+    return false;
+  }
   m_query->post();
   m_rereadDue = false;
   m_query->refresh();

@@ -37,7 +37,8 @@ struct SubListConfig {
   QString defaultFlag;         // one row of the partner (of its type) is the default
   QString typeField;           // the default is per type (addresses); empty: per partner
   QStringList exclusiveFlags;  // flags only one row of the partner may carry
-  QStringList required;        // fields a row is not saved without
+  // Fields a row is not saved without, with their messages and edits.
+  QList<RequiredField> required;
   std::function<void(Dataset&, const PartnerOwner&)> newRowDefaults;
 };
 
@@ -82,6 +83,8 @@ class PartnerSubList : public QWidget {
 
  private:
   void wire();
+  // The first required field left empty, or null.
+  const RequiredField* missingField();
   void setDefaultFlags();
   void updateButtons();
 

@@ -816,13 +816,17 @@ bool MasterDataForm::eventFilter(QObject* watched, QEvent* event) {
 
 // Leaving a changed row saves it first; a row that cannot be saved keeps the cursor.
 bool MasterDataForm::gridEvent(QEvent* event) {
-  if (!pending()) return false;
+  if (!pending() && !otherChangesPending()) return false;
   const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
   const int row = DBGridMAIN->indexAt(at).row();
   if (row < 0 || row == m_query->recNo()) return false;
+  return !saveBeforeLeavingRow();
+}
+
+bool MasterDataForm::saveBeforeLeavingRow() {
   bool saved = false;
-  guarded([&] { saved = saveChanges(); });
-  return !saved;
+  guarded([&] { saved = (!pending() || saveChanges()) && saveOtherChanges(); });
+  return saved;
 }
 
 bool MasterDataForm::keyPressed(QObject* watched, QKeyEvent* key) {
@@ -855,11 +859,8 @@ bool MasterDataForm::keyPressed(QObject* watched, QKeyEvent* key) {
       guarded([this] { deleteRow(); });
       return true;
     default:
-      if (onGrid && pending() && isNavigationKey(key->key())) {
-        bool saved = false;
-        guarded([&] { saved = saveChanges(); });
-        return !saved;
-      }
+      if (onGrid && (pending() || otherChangesPending()) && isNavigationKey(key->key()))
+        return !saveBeforeLeavingRow();
       return false;
   }
 }

@@ -181,8 +181,10 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   virtual void rowEntered() {}
   // Changes pending outside the window's own list (lists of the current row's own rows):
   // closing asks about them as about the row's own change.
+  // Moving to another row saves them first; false keeps the cursor where it is.
   virtual bool otherChangesPending() const { return false; }
   virtual void cancelOtherChanges() {}
+  virtual bool saveOtherChanges() { return true; }
   // Before an insert, an edit or a delete is tried (before the rights test).
   virtual void beforeRowChange() {}
   // After a new row was started and its defaults filled.
@@ -259,6 +261,7 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   QString kodText();
   bool keyPressed(QObject* watched, QKeyEvent* key);
   bool gridEvent(QEvent* event);
+  bool saveBeforeLeavingRow();
   void setFilterBarColor(bool alert);
   bool pending() const;
   int designedEditHeight();

@@ -198,9 +198,46 @@ TEST_F(SubListTest, AnAddressIsNotSavedWithoutItsPostcodeTownAndStreet) {
   typeAndLeave(child<QLineEdit>("DBEdit_cim_iszam"), QStringLiteral("1000"));
   QTest::mouseClick(window.Cimtar->ButtonRogzites, Qt::LeftButton);
   ASSERT_EQ(dialogs.calls().size(), 1u);
-  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("telepules"))) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Tétel felviteli hiba"));
+  EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("A település mező nem maradhat üresen!"));
+  EXPECT_TRUE(child<QLineEdit>("DBEdit_cim_telepules")->hasFocus());
   EXPECT_EQ(window.Cimtar->query()->state(), Dataset::State::Insert);
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM partner_cimtar")), QStringLiteral("0"));
+}
+
+// An address being entered belongs to its partner: a click on another partner saves it
+// first, and an address that cannot be saved keeps the cursor on its partner.
+TEST_F(SubListTest, MovingToAnotherPartnerSavesThePendingAddressOrStays) {
+  showActive();
+  locate(alfa);
+  window.showTab(QStringLiteral("Címek"));
+  const auto clickPartner = [&](int kod) {
+    int row = -1;
+    for (int r = 0; r < rows().recordCount(); ++r)
+      if (rows().value(r, rows().fieldIndex(QStringLiteral("kod"))).toInt() == kod) row = r;
+    ASSERT_GE(row, 0);
+    const QModelIndex index = window.DBGridMAIN->model()->index(row, 0);
+    QTest::mouseClick(window.DBGridMAIN->viewport(), Qt::LeftButton, {},
+                      window.DBGridMAIN->visualRect(index).center());
+  };
+
+  QTest::mouseClick(window.Cimtar->ButtonUj, Qt::LeftButton);
+  typeAndLeave(child<QLineEdit>("DBEdit_cim_iszam"), QStringLiteral("1000"));
+  clickPartner(beta);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("A település mező nem maradhat üresen!"));
+  EXPECT_EQ(field("kod").toInt(), alfa);
+  EXPECT_EQ(window.Cimtar->query()->state(), Dataset::State::Insert);
+
+  typeAndLeave(child<QLineEdit>("DBEdit_cim_telepules"), QStringLiteral("Pécs"));
+  typeAndLeave(child<QLineEdit>("DBEdit_cim_cim"), QStringLiteral("Rákóczi út 1."));
+  clickPartner(beta);
+  EXPECT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(field("kod").toInt(), beta);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(partner_kod || ' ' || iszam || ' ' || telepules, ',') "
+                                     "FROM partner_cimtar")),
+            QStringLiteral("%1 1000 Pécs").arg(alfa));
+  EXPECT_EQ(window.Cimtar->query()->recordCount(), 0) << "the list shows the other partner's addresses";
 }
 
 TEST_F(SubListTest, InsertingIntoAListNeedsThePartnerInsertRight) {
