@@ -66,6 +66,20 @@ const QString kLeiras = QStringLiteral("leiras");
 const QString kPartnerKod = QStringLiteral("partner_kod");
 const QString kPartnerStr = QStringLiteral("partner_str");
 
+// An edit tab's page: the edit panel above its tool bar and the grid, whose layout
+// actions the tab keeps.
+void layOutEditTab(QWidget& window, EditTab& tab, const QString& suffix) {
+  const GridLayoutActions layout = AddGridLayoutActions(window, *tab.grid, suffix);
+  tab.OszlopKarbantartas = layout.OszlopKarbantartas;
+  tab.OszlopMentes = layout.OszlopMentes;
+  auto* page = new QVBoxLayout(tab.page);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  page->addWidget(tab.panel);
+  page->addWidget(tab.toolBar);
+  page->addWidget(tab.grid, 1);
+}
+
 }  // namespace
 
 // The frame shared by the three editing tabs: a page with the edit panel on top, the
@@ -172,18 +186,9 @@ void ProjektForm::buildTervezesTab() {
   menu->addAction(tab.Visszavonas);
   menu->addAction(tab.Torles);
   menu->addSeparator();
-  const GridLayoutActions layout = AddGridLayoutActions(*this, *tab.grid, QStringLiteral("_tervezes"));
-  tab.OszlopKarbantartas = layout.OszlopKarbantartas;
-  tab.OszlopMentes = layout.OszlopMentes;
+  layOutEditTab(*this, tab, QStringLiteral("_tervezes"));
   connect(tab.grid, &DBGrid::titleClicked, this,
           [this](const QString& field) { guarded([&] { TitleClick(QStringLiteral("terv"), field); }); });
-
-  auto* page = new QVBoxLayout(tab.page);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  page->addWidget(tab.panel);
-  page->addWidget(tab.toolBar);
-  page->addWidget(tab.grid, 1);
   PageControl1->addTab(tab.page, QStringLiteral("TERVEZÉS"));
 
   TervezesZQuery->onNewRecord.add([this](Dataset& query) { TervezesNewRecord(query); });
@@ -222,16 +227,7 @@ EditTab ProjektForm::buildKorrekcioTab(Dataset* query, const QString& suffix, in
 
   tab.grid = buildGrid(QStringLiteral("DBGrid") + suffix, query, {kDatum, kNovekedes, kLeiras}, tab.page);
   setWidths(tab.grid, {{"datum", 90}, {"novekedes", 130}, {"leiras", 420}});
-  const GridLayoutActions layout = AddGridLayoutActions(*this, *tab.grid, suffix);
-  tab.OszlopKarbantartas = layout.OszlopKarbantartas;
-  tab.OszlopMentes = layout.OszlopMentes;
-
-  auto* page = new QVBoxLayout(tab.page);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  page->addWidget(tab.panel);
-  page->addWidget(tab.toolBar);
-  page->addWidget(tab.grid, 1);
+  layOutEditTab(*this, tab, suffix);
 
   query->onNewRecord.add([this, tipus, suffix](Dataset& q) {
     KorrekcioNewRecord(q, tipus, suffix.endsWith(QLatin1String("tartozas")) ? KorrekcioTartozas : KorrekcioKoveteles);

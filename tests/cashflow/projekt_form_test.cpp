@@ -32,6 +32,7 @@
 #include "data/tdm.h"
 #include "data/text_file.h"
 #include "tests/cashflow/calendar_fixture.h"
+#include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
 
 using namespace zelvik;
@@ -531,6 +532,7 @@ TEST_F(ProjektFormTest, TitlesSortThePlannedItemsAndDatumTwiceSortsDescending) {
 }
 
 TEST_F(ProjektFormTest, CustomerDocumentsShowWhatIsOpenPaidAndEarned) {
+  const test::OwnTempFolder own;
   open(kKezi);
   DBGrid* grid = form.DBGrid_arbevetel;
   EXPECT_EQ(titles(grid), (QStringList{"Dátum", "Bizonylat", "Bizonylatszám", "Kelte", "Telj.dátuma", "Fiz.határidő",
@@ -552,6 +554,7 @@ TEST_F(ProjektFormTest, CustomerDocumentsShowWhatIsOpenPaidAndEarned) {
   EXPECT_EQ(column(grid, QStringLiteral("Haszon")), (QStringList{"2 400,00", "-92 913,00", "50 000,00", "400,00"}));
   EXPECT_EQ(column(grid, QStringLiteral("partner_nev")), QStringList(4, QStringLiteral("Alfa Kft.")));
 
+  ASSERT_TRUE(GetProgramTempFolder().startsWith(own.path()));
   const QString dump = GetProgramTempFolder() + QStringLiteral("projektForm_ArbevetelZQuery.sql");
   QFile file(dump);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -11,10 +11,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,6 +28,7 @@
 #include "partners/partner_filter.h"
 #include "partners/partner_sublists.h"
 #include "tests/partners/partner_fixture.h"
+#include "tests/support/own_temp_folder.h"
 
 using namespace zelvik;
 using zelvik::test::TestDatabase;
@@ -207,11 +206,7 @@ TEST_F(PartnerFormTest, TheCodeFilterOverridesTheTextFiltersAndTheTypeButKeepsSt
 }
 
 TEST_F(PartnerFormTest, TheQueryIsCutBackToTwentyLinesAndTheFinishedTextIsWrittenToTheTemporaryFolder) {
-  // A temporary folder of this test's own: the other tests of this program write the same file.
-  QTemporaryDir own;
-  const QByteArray before = qgetenv("TMPDIR");
-  qputenv("TMPDIR", own.path().toLocal8Bit());
-  const auto restore = qScopeGuard([&] { qputenv("TMPDIR", before); });
+  const test::OwnTempFolder own;
   addPartner(QStringLiteral("Alfa Kft."));
   showActive();
   typeInto(window.Edit_Nev, QStringLiteral("Al'fa"));

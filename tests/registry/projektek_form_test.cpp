@@ -32,6 +32,7 @@
 #include "data/text_file.h"
 #include "registry/project_balances.h"
 #include "registry/projektek_form.h"
+#include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
 #include "tests/support/stand_in_window.h"
 
@@ -159,9 +160,11 @@ TEST_F(ProjektekFormTest, ShowsTheProjectsWithTheirNamesAndCodesOfEightDigits) {
 }
 
 TEST_F(ProjektekFormTest, TheQueryIsWrittenToItsDumpFileWithFiltersOrderAndLimit) {
+  const test::OwnTempFolder own;
   show();
   filterBy(window.Edit_helyszin, QStringLiteral("O'H"));
   const QStringList dumped = decode1250([&] {
+                               EXPECT_TRUE(ProjektekForm::sqlDumpPath().startsWith(own.path()));
                                QFile file(ProjektekForm::sqlDumpPath());
                                EXPECT_TRUE(file.open(QIODevice::ReadOnly));
                                return file.readAll();
