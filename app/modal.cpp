@@ -1,6 +1,9 @@
 #include "app/modal.h"
 
 #include <QDialog>
+#include <QMetaObject>
+
+#include "app/window_registry.h"
 
 namespace zelvik {
 
@@ -33,5 +36,13 @@ int ScriptedModal::run(QDialog& dialog) {
 }
 
 int showModal(QDialog& dialog) { return ModalRunner::instance().run(dialog); }
+
+void ShowModalByName(const QString& name, const QList<QPair<const char*, int>>& values) {
+  auto* window = FindWindow<QDialog>(name);
+  if (!window) return;
+  for (const auto& [property, value] : values)
+    if (window->metaObject()->indexOfProperty(property) >= 0) window->setProperty(property, value);
+  showModal(*window);
+}
 
 }  // namespace zelvik

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QString>
 #include <functional>
 
 class QDialog;
@@ -34,5 +37,9 @@ class ScriptedModal : public ModalRunner {
 };
 
 int showModal(QDialog& dialog);
+
+// Shows the window of that name modally, after giving it those of the values it has a
+// property for; nothing happens while the program has no such window (yet).
+void ShowModalByName(const QString& name, const QList<QPair<const char*, int>>& values = {});
 
 }  // namespace zelvik

@@ -84,13 +84,13 @@ FigurePanels::FigurePanels(QWidget* parent) {
   Label_kot_kiegyenlites = figure(parent, QStringLiteral("Label_kot_kiegyenlites"));
   Label_kot_korrekcio = figure(parent, QStringLiteral("Label_kot_korrekcio"));
   Label_kot_egyenleg = figure(parent, QStringLiteral("Label_kot_egyenleg"));
-  Panel_penzugy = gridPanel(
-      parent, QStringLiteral("Panel_penzugy"), QStringLiteral("PÉNZÜGY"),
-      {QStringLiteral("Bizonylatolt"), QStringLiteral("Kiegyenlítés"), QStringLiteral("Korrekció"),
-       QStringLiteral("Egyenleg")},
-      {QStringLiteral("Követelés:"), QStringLiteral("Kötelezettség:")},
-      {{Label_kov_bizonylatolt, Label_kov_kiegyenlites, Label_kov_korrekcio, Label_kov_egyenleg},
-       {Label_kot_bizonylatolt, Label_kot_kiegyenlites, Label_kot_korrekcio, Label_kot_egyenleg}});
+  Panel_penzugy =
+      gridPanel(parent, QStringLiteral("Panel_penzugy"), QStringLiteral("PÉNZÜGY"),
+                {QStringLiteral("Bizonylatolt"), QStringLiteral("Kiegyenlítés"), QStringLiteral("Korrekció"),
+                 QStringLiteral("Egyenleg")},
+                {QStringLiteral("Követelés:"), QStringLiteral("Kötelezettség:")},
+                {{Label_kov_bizonylatolt, Label_kov_kiegyenlites, Label_kov_korrekcio, Label_kov_egyenleg},
+                 {Label_kot_bizonylatolt, Label_kot_kiegyenlites, Label_kot_korrekcio, Label_kot_egyenleg}});
 }
 
 QList<QLabel*> FigurePanels::labels() const {

@@ -19,7 +19,6 @@
 #include "app/grid_layout.h"
 #include "app/guard.h"
 #include "app/modal.h"
-#include "app/window_registry.h"
 #include "cashflow/figure_panels.h"
 #include "cashflow/projekt_queries.h"
 #include "data/dataset.h"
@@ -51,16 +50,6 @@ QLineEdit* headerEdit(QWidget* parent, const QString& name) {
   edit->setReadOnly(true);
   edit->setFocusPolicy(Qt::ClickFocus);
   return edit;
-}
-
-// A window of another folder, shown modally with the values it takes as
-// properties; nothing happens while it does not exist.
-void showByName(const QString& name, const QList<QPair<const char*, int>>& values) {
-  auto* window = qobject_cast<QDialog*>(WindowRegistry::instance().find(name));
-  if (!window) return;
-  for (const auto& [property, value] : values)
-    if (window->metaObject()->indexOfProperty(property) >= 0) window->setProperty(property, value);
-  showModal(*window);
 }
 
 }  // namespace
@@ -100,15 +89,15 @@ ProjektForm::ProjektForm(QWidget* parent) : QDialog(parent) {
   Korrekcio_tartozasZQuery->setSql(projekt::korrekcioQueryLines(projekt::kKorrekcioTartozas));
   Korrekcio_kovetelesZQuery = new Dataset(this, nullptr, QStringLiteral("Korrekcio_kovetelesZQuery"));
   Korrekcio_kovetelesZQuery->setSql(projekt::korrekcioQueryLines(projekt::kKorrekcioKoveteles));
-  for (Dataset* query : {Korrekcio_tartozasZQuery, Korrekcio_kovetelesZQuery})
-    projekt::setupKorrekcioFields(*query);
+  for (Dataset* query : {Korrekcio_tartozasZQuery, Korrekcio_kovetelesZQuery}) projekt::setupKorrekcioFields(*query);
 
   // Every query but the header's takes the project as :projekt; the sortable ones get
   // their sort line, and the customer documents leave their final text for support.
   for (Dataset* query :
        {TervezesZQuery, ArbevetelZQuery, SzallitoiZQuery, Korrekcio_tartozasZQuery, Korrekcio_kovetelesZQuery})
     query->beforeOpen.add([this](Dataset& q) { q.setParam(QStringLiteral("projekt"), m_kod); });
-  const QList<QPair<Dataset*, QString>> sorted{{TervezesZQuery, kTerv}, {ArbevetelZQuery, kVevo}, {SzallitoiZQuery, kSzall}};
+  const QList<QPair<Dataset*, QString>> sorted{
+      {TervezesZQuery, kTerv}, {ArbevetelZQuery, kVevo}, {SzallitoiZQuery, kSzall}};
   for (const auto& [query, part] : sorted)
     query->beforeOpen.add([this, part](Dataset& q) {
       const int line = part == kTerv   ? projekt::kTervezesSortLine
@@ -132,8 +121,8 @@ ProjektForm::ProjektForm(QWidget* parent) : QDialog(parent) {
   KorrekcioTartozas =
       buildKorrekcioTab(Korrekcio_tartozasZQuery, QStringLiteral("_korrekcio_tartozas"), projekt::kKorrekcioTartozas);
   PageControl1->addTab(KorrekcioTartozas.page, QStringLiteral("Kötelezettség korrekció"));
-  KorrekcioKoveteles =
-      buildKorrekcioTab(Korrekcio_kovetelesZQuery, QStringLiteral("_korrekcio_koveteles"), projekt::kKorrekcioKoveteles);
+  KorrekcioKoveteles = buildKorrekcioTab(Korrekcio_kovetelesZQuery, QStringLiteral("_korrekcio_koveteles"),
+                                         projekt::kKorrekcioKoveteles);
   PageControl1->addTab(KorrekcioKoveteles.page, QStringLiteral("Követelés korrekció"));
   wireEditTab(KorrekcioTartozas);
   wireEditTab(KorrekcioKoveteles);
@@ -269,7 +258,8 @@ void ProjektForm::FormShow() {
   TitleClick(kVevo, QStringLiteral("datum"));
   TitleClick(kSzall, QStringLiteral("kelte"));
   switchPlanning(projectInt(QStringLiteral("automata_tervezes")) != 1);
-  for (DBGrid* grid : {Tervezes.grid, DBGrid_arbevetel, DBGrid_szallitoi, KorrekcioTartozas.grid, KorrekcioKoveteles.grid})
+  for (DBGrid* grid :
+       {Tervezes.grid, DBGrid_arbevetel, DBGrid_szallitoi, KorrekcioTartozas.grid, KorrekcioKoveteles.grid})
     RestoreGridLayout(kFormName, *grid);
   Tervezes.grid->setFocus();
 }
@@ -319,7 +309,8 @@ void ProjektForm::RefreshData(const QString& part) {
       query->open();
     }
   }
-  const QList<QPair<QString, Dataset*>> parts{{kTerv, TervezesZQuery}, {kVevo, ArbevetelZQuery}, {kSzall, SzallitoiZQuery}};
+  const QList<QPair<QString, Dataset*>> parts{
+      {kTerv, TervezesZQuery}, {kVevo, ArbevetelZQuery}, {kSzall, SzallitoiZQuery}};
   for (const auto& [name, query] : parts) {
     if ((!all && part != name) || (query == TervezesZQuery && !m_planningOn)) continue;
     if (!(query->isOpen() || part == name) || query->isEditing()) continue;
@@ -388,15 +379,15 @@ void ProjektForm::hideEvent(QHideEvent* event) {
 
 // ---- windows of other folders --------------------------------------------------------
 
-void ProjektForm::openTimeline() { showByName(QStringLiteral("Projekt_idorendForm"), {{"kod", m_kod}}); }
+void ProjektForm::openTimeline() { ShowModalByName(QStringLiteral("Projekt_idorendForm"), {{"kod", m_kod}}); }
 
 void ProjektForm::openAttachedFiles() {
-  showByName(QStringLiteral("file_listaForm"),
-             {{"partner_kod", projectInt(QStringLiteral("partner_kod"))}, {"projekt_kod", m_kod}});
+  ShowModalByName(QStringLiteral("file_listaForm"),
+                  {{"partner_kod", projectInt(QStringLiteral("partner_kod"))}, {"projekt_kod", m_kod}});
 }
 
 void ProjektForm::openCustomerDocumentList() {
-  showByName(QStringLiteral("projekt_vevo_listaForm"), {{"kod", m_kod}});
+  ShowModalByName(QStringLiteral("projekt_vevo_listaForm"), {{"kod", m_kod}});
 }
 
 }  // namespace zelvik

@@ -98,11 +98,11 @@ EditTab ProjektForm::buildEditTab(Dataset* query, const QString& suffix) {
     return true;
   });
 
-  tab.Ujtetel = tabAction(this, QStringLiteral("Ujtetel") + suffix, QStringLiteral("Újtétel felvitele"),
-                          QStyle::SP_FileIcon);
+  tab.Ujtetel =
+      tabAction(this, QStringLiteral("Ujtetel") + suffix, QStringLiteral("Újtétel felvitele"), QStyle::SP_FileIcon);
   tab.Torles = tabAction(this, QStringLiteral("Torles") + suffix, QStringLiteral("Tétel törlés"), QStyle::SP_TrashIcon);
-  tab.Visszavonas = tabAction(this, QStringLiteral("Visszavonas") + suffix, QStringLiteral("Visszavonás"),
-                              QStyle::SP_ArrowBack);
+  tab.Visszavonas =
+      tabAction(this, QStringLiteral("Visszavonas") + suffix, QStringLiteral("Visszavonás"), QStyle::SP_ArrowBack);
   tab.Rogzites =
       tabAction(this, QStringLiteral("Rogzites") + suffix, QStringLiteral("Rögzítés"), QStyle::SP_DialogSaveButton);
   tab.toolBar = new QToolBar(tab.page);
@@ -179,8 +179,9 @@ void ProjektForm::buildTervezesTab() {
 
   tab.grid = buildGrid(QStringLiteral("DBGrid_tervezes"), TervezesZQuery,
                        {kDatum, kDatumPugyi, kNovekedes, kAfa, kPartnerStr, kLeiras}, tab.page);
-  setWidths(tab.grid, {{"datum", 90}, {"datum_pugyi", 90}, {"novekedes", 130}, {"afa", 120}, {"partner_str", 240},
-                       {"leiras", 320}});
+  setWidths(
+      tab.grid,
+      {{"datum", 90}, {"datum_pugyi", 90}, {"novekedes", 130}, {"afa", 120}, {"partner_str", 240}, {"leiras", 320}});
   QMenu* menu = tab.grid->popupMenu();
   menu->addAction(tab.Ujtetel);
   menu->addAction(tab.Visszavonas);
@@ -239,13 +240,14 @@ EditTab ProjektForm::buildKorrekcioTab(Dataset* query, const QString& suffix, in
 void ProjektForm::buildArbevetelTab() {
   TabSheet_arbevetel = new QWidget(PageControl1);
   TabSheet_arbevetel->setObjectName(QStringLiteral("TabSheet_arbevetel"));
-  DBGrid_arbevetel = buildGrid(QStringLiteral("DBGrid_arbevetel"), ArbevetelZQuery,
-                               {QStringLiteral("datum"), QStringLiteral("bizonylat_str"), QStringLiteral("bizonylatszam"),
-                                QStringLiteral("kelte"), QStringLiteral("telj_datum"), QStringLiteral("fiz_hatarido"),
-                                QStringLiteral("netto_osszeg_huf_rounded"), QStringLiteral("brutto_osszeg_huf_rounded"),
-                                QStringLiteral("osszeg"), QStringLiteral("netto_nyilv_huf"), QStringLiteral("Haszon"),
-                                QStringLiteral("partner_nev")},
-                               TabSheet_arbevetel);
+  DBGrid_arbevetel =
+      buildGrid(QStringLiteral("DBGrid_arbevetel"), ArbevetelZQuery,
+                {QStringLiteral("datum"), QStringLiteral("bizonylat_str"), QStringLiteral("bizonylatszam"),
+                 QStringLiteral("kelte"), QStringLiteral("telj_datum"), QStringLiteral("fiz_hatarido"),
+                 QStringLiteral("netto_osszeg_huf_rounded"), QStringLiteral("brutto_osszeg_huf_rounded"),
+                 QStringLiteral("osszeg"), QStringLiteral("netto_nyilv_huf"), QStringLiteral("Haszon"),
+                 QStringLiteral("partner_nev")},
+                TabSheet_arbevetel);
   setWidths(DBGrid_arbevetel, {{"datum", 80},
                                {"bizonylat_str", 125},
                                {"bizonylatszam", 125},
@@ -262,13 +264,13 @@ void ProjektForm::buildArbevetelTab() {
   Fobizonylat_megjelenites = tabAction(this, QStringLiteral("Fobizonylat_megjelenites"),
                                        QStringLiteral("Főbizonylat megjelenítés"), QStyle::SP_FileDialogContentsView);
   Raktarmozgas_megjelenites =
-      tabAction(this, QStringLiteral("Raktarmozgas_megjelenites"), QStringLiteral("Raktármozgás bizonylat megjelenítés"),
-                QStyle::SP_FileDialogInfoView);
+      tabAction(this, QStringLiteral("Raktarmozgas_megjelenites"),
+                QStringLiteral("Raktármozgás bizonylat megjelenítés"), QStyle::SP_FileDialogInfoView);
   // Shown as the commercial system shows them; there is nothing here for them to do.
   Fobizonylat_megjelenites->setEnabled(false);
   Raktarmozgas_megjelenites->setEnabled(false);
-  Vevoi_tetelek = tabAction(this, QStringLiteral("Vevoi_tetelek"), QStringLiteral("Vevői tételek listázása / összesítése"),
-                            QStyle::SP_FileDialogListView);
+  Vevoi_tetelek = tabAction(this, QStringLiteral("Vevoi_tetelek"),
+                            QStringLiteral("Vevői tételek listázása / összesítése"), QStyle::SP_FileDialogListView);
   connect(Vevoi_tetelek, &QAction::triggered, this, [this] { guarded([this] { openCustomerDocumentList(); }); });
   ActionToolBar_arbevetel = new QToolBar(TabSheet_arbevetel);
   ActionToolBar_arbevetel->setObjectName(QStringLiteral("ActionToolBar_arbevetel"));
@@ -312,8 +314,8 @@ void ProjektForm::buildSzallitoiTab() {
                                {"partner_iszam", 50},
                                {"partner_telepules", 110},
                                {"partner_cim", 180}});
-  const GridLayoutActions layout = addListTab(TabSheet_szallitoi, nullptr, DBGrid_szallitoi, QStringLiteral("szall"),
-                                              QStringLiteral("_szallitoi"));
+  const GridLayoutActions layout =
+      addListTab(TabSheet_szallitoi, nullptr, DBGrid_szallitoi, QStringLiteral("szall"), QStringLiteral("_szallitoi"));
   OszlopKarbantartas_szallitoi = layout.OszlopKarbantartas;
   OszlopMentes_szallitoi = layout.OszlopMentes;
   const int index = PageControl1->addTab(TabSheet_szallitoi, QStringLiteral("SZÁLLÍTÓI SZÁMLÁK"));
@@ -399,7 +401,7 @@ void ProjektForm::deleteRow(EditTab& tab) {
 // The partner master picks the item's partner, starting on the project's partner among
 // the active partners. A chosen partner puts a shown item into edit.
 void ProjektForm::PickPartner() {
-  auto* window = dynamic_cast<SelectionWindow*>(WindowRegistry::instance().find(QStringLiteral("PartnerForm")));
+  auto* window = FindWindow<SelectionWindow>(QStringLiteral("PartnerForm"));
   if (!window || !TervezesZQuery->isOpen()) return;
   SelectionRequest request;
   request.kezdo_kod = projectInt(kPartnerKod);

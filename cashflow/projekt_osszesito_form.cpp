@@ -9,7 +9,6 @@
 #include "app/dressing.h"
 #include "app/guard.h"
 #include "app/modal.h"
-#include "app/window_registry.h"
 #include "cashflow/figure_panels.h"
 #include "data/project_figures.h"
 #include "data/tdm.h"
@@ -94,11 +93,8 @@ void ProjektOsszesitoForm::FrissitesExecute() {
 }
 
 void ProjektOsszesitoForm::OsszesitoTablazatExecute() {
-  auto* timeline = qobject_cast<QDialog*>(WindowRegistry::instance().find(QStringLiteral("Projekt_idorendForm")));
-  if (!timeline) return;
   // Code 0: every project, or the partner the user picks there.
-  if (timeline->metaObject()->indexOfProperty("kod") >= 0) timeline->setProperty("kod", 0);
-  showModal(*timeline);
+  ShowModalByName(QStringLiteral("Projekt_idorendForm"), {{"kod", 0}});
 }
 
 }  // namespace zelvik

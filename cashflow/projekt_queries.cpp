@@ -28,8 +28,9 @@ const QStringList kHeaderGroup{
     QStringLiteral("  group by raktar_mozgas_fej.kod, raktar_mozgas_fej.raktar_mozgas_bizonylat, "
                    "raktar_mozgas_fej.bizonylatszam, raktar_mozgas_fej.bizonylat_fajta, raktar_mozgas_fej.kelte, "
                    "raktar_mozgas_fej.datum, raktar_mozgas_fej.telj_datum, raktar_mozgas_fej.fiz_hatarido,"),
-    QStringLiteral("    raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf, raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf, "
-                   "raktar_mozgas_fej.megjegyzes, bizonylatszoveg_fej.partner_nev")};
+    QStringLiteral(
+        "    raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf, raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf, "
+        "raktar_mozgas_fej.megjegyzes, bizonylatszoveg_fej.partner_nev")};
 const QStringList kJoins{
     QStringLiteral("    inner join raktar_mozgas on raktar_mozgas_fej.kod = raktar_mozgas.fej_kod"),
     QStringLiteral("    inner join bizonylatszoveg_fej on raktar_mozgas_fej.kod = bizonylatszoveg_fej.fej_kod"),
@@ -59,9 +60,10 @@ QStringList openNotePart(int fajta) {
                          QStringLiteral(") as brutto_osszeg_huf,"),
                      QStringLiteral("       sum(netto_egysegar_huf * ") + kOpenQuantity +
                          QStringLiteral(") as netto_osszeg_huf,")} +
-         kOpenCostValue + QStringList{QStringLiteral("       0 as osszeg"), QStringLiteral("  from raktar_mozgas_fej")} +
-         kJoins + documentFilter(fajta) +
-         QStringList{QStringLiteral("    and (") + kOpenQuantity + QStringLiteral(" > 0)")} + kHeaderGroup;
+         kOpenCostValue +
+         QStringList{QStringLiteral("       0 as osszeg"), QStringLiteral("  from raktar_mozgas_fej")} + kJoins +
+         documentFilter(fajta) + QStringList{QStringLiteral("    and (") + kOpenQuantity + QStringLiteral(" > 0)")} +
+         kHeaderGroup;
 }
 
 // Invoices with their header totals and what the project's partner paid on them, in
@@ -73,16 +75,15 @@ QStringList invoicePart() {
              QStringLiteral("       Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf) as brutto_osszeg_huf,"),
              QStringLiteral("       Max(raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf) as netto_osszeg_huf,")} +
          kOpenCostValue +
-         QStringList{
-             QStringLiteral("       round((cast(Max(penzeszkoz_iktato.osszeg) as numeric)"
-                            "/NULLIF(Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg), 0))"
-                            "*Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf)) as osszeg"),
-             QStringLiteral("  from raktar_mozgas_fej"),
-             QStringLiteral("    left join (select raktar_mozgas_fej_kod, sum(osszeg) as osszeg"),
-             QStringLiteral("from penzeszkoz_iktato"),
-             QStringLiteral("where (partner_kod = :partner_kod) AND (raktar_mozgas_fej_kod <> 0)"),
-             QStringLiteral("group by raktar_mozgas_fej_kod) as penzeszkoz_iktato"
-                            " on raktar_mozgas_fej.kod = penzeszkoz_iktato.raktar_mozgas_fej_kod")} +
+         QStringList{QStringLiteral("       round((cast(Max(penzeszkoz_iktato.osszeg) as numeric)"
+                                    "/NULLIF(Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg), 0))"
+                                    "*Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf)) as osszeg"),
+                     QStringLiteral("  from raktar_mozgas_fej"),
+                     QStringLiteral("    left join (select raktar_mozgas_fej_kod, sum(osszeg) as osszeg"),
+                     QStringLiteral("from penzeszkoz_iktato"),
+                     QStringLiteral("where (partner_kod = :partner_kod) AND (raktar_mozgas_fej_kod <> 0)"),
+                     QStringLiteral("group by raktar_mozgas_fej_kod) as penzeszkoz_iktato"
+                                    " on raktar_mozgas_fej.kod = penzeszkoz_iktato.raktar_mozgas_fej_kod")} +
          kJoins + documentFilter(5) + kHeaderGroup;
 }
 
@@ -95,20 +96,21 @@ void label(Dataset& query, const QString& field, const QString& title, const QSt
 }  // namespace
 
 QStringList projektQueryLines() {
-  return {QStringLiteral("select projektek.*,"),
-          QStringLiteral("       projekt_besorolas.lang_0000040e as besorolas_str,"),
-          QStringLiteral("       projekt_besorolas.automata_tervezes as automata_tervezes,"),
-          QStringLiteral("       projekt_utemezes.lang_0000040e as utemezes_str,"),
-          QStringLiteral("       projekt_statusz.lang_0000040e as statusz_str,"),
-          QStringLiteral("       (SELECT nev FROM partner WHERE partner.kod = projektek.partner_kod) as partner_str,"),
-          QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = projektek.kiadta) as kiadta_str,"),
-          QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = projektek.ellenorzi) as ellenorzi_str,"),
-          QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = projektek.vegzi) as vegzi_str"),
-          QStringLiteral("   from projektek, projekt_besorolas, projekt_utemezes, projekt_statusz"),
-          QStringLiteral("   where projektek.besorolas = projekt_besorolas.kod"),
-          QStringLiteral("    and projektek.utemezes = projekt_utemezes.kod"),
-          QStringLiteral("    and projektek.statusz = projekt_statusz.kod"),
-          QStringLiteral("    and projektek.kod = :kod")};
+  return {
+      QStringLiteral("select projektek.*,"),
+      QStringLiteral("       projekt_besorolas.lang_0000040e as besorolas_str,"),
+      QStringLiteral("       projekt_besorolas.automata_tervezes as automata_tervezes,"),
+      QStringLiteral("       projekt_utemezes.lang_0000040e as utemezes_str,"),
+      QStringLiteral("       projekt_statusz.lang_0000040e as statusz_str,"),
+      QStringLiteral("       (SELECT nev FROM partner WHERE partner.kod = projektek.partner_kod) as partner_str,"),
+      QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = projektek.kiadta) as kiadta_str,"),
+      QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = projektek.ellenorzi) as ellenorzi_str,"),
+      QStringLiteral("       (SELECT nev FROM munkatars WHERE munkatars.kod = projektek.vegzi) as vegzi_str"),
+      QStringLiteral("   from projektek, projekt_besorolas, projekt_utemezes, projekt_statusz"),
+      QStringLiteral("   where projektek.besorolas = projekt_besorolas.kod"),
+      QStringLiteral("    and projektek.utemezes = projekt_utemezes.kod"),
+      QStringLiteral("    and projektek.statusz = projekt_statusz.kod"),
+      QStringLiteral("    and projektek.kod = :kod")};
 }
 
 QStringList tervezesQueryLines() {
@@ -136,8 +138,9 @@ QStringList szallitoiQueryLines() {
                      "szallitoi_szamlak.fiz_hatarido, szallitoi_szamlak.kelte,"),
       QStringLiteral("       szallitoi_szamlak.netto_vegosszeg, szallitoi_szamlak.brutto_vegosszeg, "
                      "szallitoi_szamlak.netto_vegosszeg_huf, szallitoi_szamlak.brutto_vegosszeg_huf,"),
-      QStringLiteral("       szallitoi_szamlak.megjegyzes, szallitoi_szamlak.fizetendo_huf, szallitoi_szamlak.fizetendo, "
-                     "szallitoi_szamlak.partner_nev,"),
+      QStringLiteral(
+          "       szallitoi_szamlak.megjegyzes, szallitoi_szamlak.fizetendo_huf, szallitoi_szamlak.fizetendo, "
+          "szallitoi_szamlak.partner_nev,"),
       QStringLiteral("       szallitoi_szamlak.partner_orszag, szallitoi_szamlak.partner_iszam, "
                      "szallitoi_szamlak.partner_telepules, szallitoi_szamlak.partner_cim,"),
       QStringLiteral("       szallitoi_szamlak.kod,"),
@@ -166,10 +169,14 @@ QString sortClause(const QString& field, bool descending) {
 
 QString bizonylatText(int bizonylatFajta) {
   switch (bizonylatFajta) {
-    case 4: return QStringLiteral("szállító");
-    case 5: return QStringLiteral("számla");
-    case 13: return QStringLiteral("projekt felhasználás");
-    default: return {};
+    case 4:
+      return QStringLiteral("szállító");
+    case 5:
+      return QStringLiteral("számla");
+    case 13:
+      return QStringLiteral("projekt felhasználás");
+    default:
+      return {};
   }
 }
 

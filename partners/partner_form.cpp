@@ -560,13 +560,11 @@ void PartnerForm::removeDiscount() {
   readDiscounts();
 }
 
+// One statement: every discount of the partner goes, or none does.
 void PartnerForm::removeAllDiscounts() {
-  Dataset& given = *KedvezmenyZQuery;
-  if (!given.isOpen()) return;
-  while (!given.isEmpty()) {
-    given.first();
-    given.remove();
-  }
+  const int kod = currentKod();
+  if (kod <= 0 || !KedvezmenyZQuery->isOpen()) return;
+  TDM::instance().ExecSQL(QStringLiteral("DELETE FROM partner_kedvezmeny WHERE partner_kod = ") + QString::number(kod));
   readDiscounts();
 }
 

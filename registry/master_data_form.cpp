@@ -62,7 +62,6 @@ void run(QAction* action) {
   if (action->isEnabled()) action->trigger();
 }
 
-
 const QList<MasterDataColumn> kAuditColumns{
     {QStringLiteral("c_userid"), QStringLiteral("Rögzítő"), 80},
     {QStringLiteral("c_date"), QStringLiteral("Rögzítés dátuma"), 90},
