@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 #include <stdexcept>
 
+#include "app/grid_delegate.h"
 #include "app/guard.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
@@ -17,6 +18,7 @@ DBGrid::DBGrid(const QString& name, QWidget* parent) : QTableView(parent) {
   if (!name.isEmpty()) setObjectName(name);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  setItemDelegate(new GridEditDelegate(this));
   QHeaderView* titles = horizontalHeader();
   titles->setSectionsMovable(true);
   titles->setSectionsClickable(true);

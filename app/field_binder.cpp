@@ -6,12 +6,30 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include "app/guard.h"
 #include "data/dataset.h"
 #include "data/display_format.h"
 
 namespace zelvik {
+
+namespace {
+QString numberText(const QVariant& value) {
+  const std::optional<Decimal> number = decimalOf(value);
+  return number ? format::editNumber(*number) : value.toString();
+}
+
+// A refused entry keeps the focus in its box, so the user corrects it where it is.
+void keepFocus(QWidget* widget) {
+  QPointer<QWidget> target(widget);
+  QTimer::singleShot(0, widget, [target] {
+    if (!target || !target->isVisible()) return;
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(target.data())) edit->selectAll();
+  });
+}
+}  // namespace
 
 QDate parseDateText(const QString& text) {
   const QString trimmed = text.trimmed();
@@ -69,7 +87,9 @@ void FieldBinder::bind(QWidget* widget, const QString& field, Kind kind) {
   m_bindings.append({widget, field, kind});
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     connect(edit, &QLineEdit::textEdited, this, [this, index] { guarded([&] { typed(index); }); });
-    connect(edit, &QLineEdit::editingFinished, this, [this, index] { guarded([&] { flushOne(m_bindings[index]); }); });
+    connect(edit, &QLineEdit::editingFinished, this, [this, index] {
+      if (!guarded([&] { flushOne(m_bindings[index]); })) keepFocus(m_bindings[index].widget);
+    });
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
     connect(box, &QCheckBox::clicked, this, [this, index](bool checked) { guarded([&] { ticked(index, checked); }); });
   } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
@@ -134,7 +154,7 @@ void FieldBinder::chosen(int index, int item) {
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     for (Binding& binding : m_bindings)
-      if (binding.widget == watched) guarded([&] { flushOne(binding); });
+      if (binding.widget == watched && !guarded([&] { flushOne(binding); })) keepFocus(binding.widget);
   }
   return QObject::eventFilter(watched, event);
 }
@@ -165,18 +185,19 @@ void FieldBinder::flushOne(Binding& binding) {
     if (!text.trimmed().isEmpty() && !date.isValid())
       throw DatasetError(QStringLiteral("'%1' nem érvényes dátum.").arg(text));
     value = text.trimmed().isEmpty() ? QVariant() : QVariant(date);
-  } else if (binding.kind == Kind::Number && !text.trimmed().isEmpty()) {
-    const std::optional<double> number = format::parseNumber(text);
-    if (!number)
-      throw DatasetError(QStringLiteral("'%1' nem érvényes összeg. Számjegyeket írjon, az ezresek között "
-                                        "szóközzel, tizedesvesszővel (például -1 234 567,89).")
-                             .arg(text));
-    value = *number;
-  } else if (binding.kind == Kind::Number) {
+  } else if (binding.kind == Kind::Number && text.trimmed().isEmpty()) {
     value = QVariant();
   }
-  binding.dirty = false;
+  // A number goes to its field as typed: the field reads it by the one amount rule of
+  // the program and refuses what it cannot hold exactly, so nothing else is stored.
   Field field = m_dataset->field(binding.field);
+  if (binding.kind == Kind::Number && !value.isNull()) {
+    field.setValue(value);
+    binding.dirty = false;
+    show(binding);
+    return;
+  }
+  binding.dirty = false;
   if (field.value() != value || field.isNull() != value.isNull()) field.setValue(value);
 }
 
@@ -216,7 +237,7 @@ void FieldBinder::show(Binding& binding) {
   if (binding.kind == Kind::Date)
     text = value.isNull() ? QString() : value.toDate().toString(QStringLiteral("yyyy.MM.dd."));
   else if (binding.kind == Kind::Number)
-    text = value.isNull() ? QString() : format::editNumber(value.toDouble());
+    text = numberText(value);
   else
     text = value.isNull() ? QString() : value.toString();
   if (edit->text() != text) edit->setText(text);

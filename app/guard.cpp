@@ -7,14 +7,16 @@
 
 namespace zelvik {
 
-void guarded(const std::function<void()>& work) {
+bool guarded(const std::function<void()>& work) {
   try {
     work();
+    return true;
   } catch (const DbError& error) {
     Dialogs::instance().error(QCoreApplication::applicationName(), error.message());
   } catch (const std::exception& error) {
     Dialogs::instance().error(QCoreApplication::applicationName(), QString::fromUtf8(error.what()));
   }
+  return false;
 }
 
 }  // namespace zelvik

@@ -74,7 +74,7 @@ QString SqlFormatSettings::date(const QDate& value) const {
   return compact ? sql::compactDateText(value) : sql::dateText(value);
 }
 
-QString SqlFormatSettings::number(double value) const { return QString::number(value, 'g', 15); }
+QString SqlFormatSettings::number(const Decimal& value) const { return value.toPlainText(); }
 
 const SqlFormatSettings& SqlFormat() {
   static const SqlFormatSettings format{QStringLiteral("yyyy-mm-dd"), QLatin1Char('-'), QLatin1Char('.'), false};

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "data/decimal.h"
+
 class QLabel;
 
 namespace zelvik {
@@ -45,7 +47,7 @@ struct SqlFormatSettings {
   bool compact = false;
 
   QString date(const QDate& value) const;
-  QString number(double value) const;
+  QString number(const Decimal& value) const;
 };
 const SqlFormatSettings& SqlFormat();
 const SqlFormatSettings& CompactDateFormat();

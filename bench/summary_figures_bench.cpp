@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
   for (const QStringList& statement : ProjektForgalomStatements(0, QString()))
     statements << statement.join(QLatin1Char('\n'));
   const double psqlMs = bench::psqlBestTotalMs(statements, repeats);
-  std::printf("invoiced revenue of every project:   %.0f HUF\n", info.tenyleges_bevetel.netto);
+  std::printf("invoiced revenue of every project:   %s HUF\n", qPrintable(info.tenyleges_bevetel.netto.toPlainText()));
   std::printf("psql, the eight statements (best of %d): %.1f ms\n", repeats, psqlMs);
   std::printf("summary figures (best):              %.1f ms   ratio %.2f (goal <= 1.2)\n", best, best / psqlMs);
-  return info.tenyleges_bevetel.netto > 0 ? 0 : 1;
+  return info.tenyleges_bevetel.netto > Decimal() ? 0 : 1;
 }

@@ -110,7 +110,10 @@ constexpr int kCodesPerQuery = 1000;
 
 QString line(int index) { return QString::fromLatin1(kCalendarText[index]); }
 
-bool isZero(const QVariant& amount) { return amount.isNull() || amount.toDouble() == 0.0; }
+bool isZero(const QVariant& amount) {
+  const std::optional<Decimal> value = decimalOf(amount);
+  return !value || value->isZero();
+}
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QWidget>
-#include <cmath>
 
 #include "app/window_helpers.h"
 #include "data/display_format.h"
@@ -16,9 +15,10 @@ namespace {
 // clMaroon of the original palette: the colour value 128.
 const QColor kNegativeBalance(128, 0, 0);
 
-// Adding 0.0 turns a rounded -0 into 0, so a tiny loss never shows as "-0".
-QString wholeHuf(double value) { return GroupThousands(format::plainNumber(std::round(value) + 0.0)); }
-QString exactHuf(double value) { return GroupThousands(format::plainNumber(value)); }
+// Whole forints, halves away from zero; an exact zero has no sign, so a tiny loss never
+// shows as "-0".
+QString wholeHuf(const Decimal& value) { return GroupThousands(format::plainNumber(value.rounded(0))); }
+QString exactHuf(const Decimal& value) { return GroupThousands(format::plainNumber(value)); }
 
 QLabel* caption(QWidget* parent, const QString& text, Qt::Alignment align = Qt::AlignCenter) {
   auto* label = new QLabel(text, parent);
@@ -109,8 +109,8 @@ void FigurePanels::clear() {
 
 void FigurePanels::fill(const TProjektForgalomInfo& info) {
   clear();
-  const double tervEgyenleg = info.tervezett_bevetel.netto - info.tervezett_kiadas.netto;
-  const double tenyEgyenleg = info.tenyleges_bevetel.netto - info.tenyleges_kiadas.netto;
+  const Decimal tervEgyenleg = info.tervezett_bevetel.netto - info.tervezett_kiadas.netto;
+  const Decimal tenyEgyenleg = info.tenyleges_bevetel.netto - info.tenyleges_kiadas.netto;
   Label_terv_bevetel->setText(wholeHuf(info.tervezett_bevetel.netto));
   Label_terv_kiadas->setText(wholeHuf(info.tervezett_kiadas.netto));
   Label_terv_egyenleg->setText(wholeHuf(tervEgyenleg));
@@ -118,7 +118,7 @@ void FigurePanels::fill(const TProjektForgalomInfo& info) {
       wholeHuf(info.tenyleges_bevetel.netto), wholeHuf(info.szallitolevel.netto + info.projekt_felhasznalas.netto)));
   Label_teny_kiadas->setText(wholeHuf(info.tenyleges_kiadas.netto));
   Label_teny_egyenleg->setText(wholeHuf(tenyEgyenleg));
-  if (tenyEgyenleg < 0) {
+  if (tenyEgyenleg.isNegative()) {
     QPalette palette = Label_teny_egyenleg->palette();
     palette.setColor(QPalette::WindowText, kNegativeBalance);
     Label_teny_egyenleg->setPalette(palette);
@@ -128,11 +128,11 @@ void FigurePanels::fill(const TProjektForgalomInfo& info) {
   Label_kov_kiegyenlites->setText(wholeHuf(info.kiegyenlites.brutto));
   Label_kov_korrekcio->setText(exactHuf(info.korrekcio_koveteles));
   Label_kov_egyenleg->setText(
-      exactHuf(std::round(info.kiegyenlites.brutto - info.szamla.brutto) + info.korrekcio_koveteles));
+      exactHuf((info.kiegyenlites.brutto - info.szamla.brutto).rounded(0) + info.korrekcio_koveteles));
   Label_kot_bizonylatolt->setText(wholeHuf(info.szallitoi_szamla.brutto));
   Label_kot_kiegyenlites->setText(wholeHuf(info.szallitoi_kiegyenlites.brutto));
   Label_kot_korrekcio->setText(exactHuf(info.korrekcio_tartozas));
-  Label_kot_egyenleg->setText(exactHuf(std::round(info.szallitoi_kiegyenlites.brutto - info.szallitoi_szamla.brutto) +
+  Label_kot_egyenleg->setText(exactHuf((info.szallitoi_kiegyenlites.brutto - info.szallitoi_szamla.brutto).rounded(0) +
                                        info.korrekcio_tartozas));
 }
 

@@ -3,19 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "app/db_grid.h"
 #include "app/dialogs.h"
 #include "app/dressing.h"
+#include "app/grid_delegate.h"
 #include "app/guard.h"
 #include "app/modal.h"
 #include "data/clock.h"
@@ -33,33 +32,21 @@ const QStringList kAmountTitles{QStringLiteral("Terv összeg"), QStringLiteral("
                                 QStringLiteral("Tény összeg"), QStringLiteral("Fizetendő"), QStringLiteral("Fizetett")};
 const QString kAmountFormat = QStringLiteral("###,###,###,###,##0");
 // numeric(16,2): fourteen whole digits.
-constexpr double kLargestAmount = 99999999999999.99;
-
-// In-place editors: a date edit that starts a new row's empty date on today, and an
-// amount edit that cannot take more digits than the column holds.
-class CorrectionDelegate : public QStyledItemDelegate {
+// A date edit that starts a new row's empty date on today; amounts are typed as in
+// every grid.
+class CorrectionDelegate : public GridEditDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using GridEditDelegate::GridEditDelegate;
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const QVariant value = index.data(Qt::EditRole);
-    if (value.typeId() == QMetaType::QDate) {
+    if (index.data(Qt::EditRole).typeId() == QMetaType::QDate) {
       auto* edit = new QDateEdit(parent);
       edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
       edit->setCalendarPopup(true);
       edit->setFrame(false);
       return edit;
     }
-    if (value.typeId() == QMetaType::Double) {
-      auto* edit = new QDoubleSpinBox(parent);
-      edit->setRange(-kLargestAmount, kLargestAmount);
-      edit->setDecimals(2);
-      edit->setGroupSeparatorShown(true);
-      edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-      edit->setFrame(false);
-      return edit;
-    }
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    return GridEditDelegate::createEditor(parent, option, index);
   }
 
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -68,7 +55,7 @@ class CorrectionDelegate : public QStyledItemDelegate {
       edit->setDate(date.isValid() ? date : Clock::today());
       return;
     }
-    QStyledItemDelegate::setEditorData(editor, index);
+    GridEditDelegate::setEditorData(editor, index);
   }
 };
 

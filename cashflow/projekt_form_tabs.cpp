@@ -359,9 +359,10 @@ void ProjektForm::TervezesFieldChange(const QString& field) {
     const QDate datum = query.field(kDatum).asDate();
     if (datum.isValid()) query.field(kDatumPugyi).setValue(projekt::settlementDate(datum));
   } else if (field == kNovekedes) {
-    const std::optional<double> afa = projekt::plannedVat(query.field(kNovekedes).asFloat(), query.field(kAfa).value(),
-                                                          projectInt(QStringLiteral("forditott_adozas")), m_kod);
-    if (afa) query.field(kAfa).setValue(*afa);
+    const std::optional<Decimal> afa =
+        projekt::plannedVat(query.field(kNovekedes).asDecimal(), query.field(kAfa).value(),
+                            projectInt(QStringLiteral("forditott_adozas")), m_kod);
+    if (afa) query.field(kAfa).setValue(QVariant::fromValue(*afa));
   }
 }
 

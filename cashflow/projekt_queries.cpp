@@ -10,7 +10,7 @@ namespace zelvik::projekt {
 namespace {
 
 const QString kAmountFormat = QStringLiteral("###,###,###,##0.00");
-constexpr double kVatRate = 0.27;
+const Decimal kVatRate = Decimal::fromUnits(27, 2);
 
 // The quantity of a note line that no invoice has taken over yet.
 const QString kOpenQuantity = QStringLiteral("(raktar_mozgas.mennyiseg - raktar_mozgas.mennyiseg_szamlazva)");
@@ -220,16 +220,16 @@ void setupArbevetelFields(Dataset& query) {
                            QStringLiteral("Nettó árbevétel"), kAmountFormat);
   query.addCalculatedField(QStringLiteral("brutto_osszeg_huf_rounded"), FieldType::LargeInt,
                            QStringLiteral("Bruttó árbevétel"), kAmountFormat);
-  query.addCalculatedField(QStringLiteral("Haszon"), FieldType::Float, QStringLiteral("Haszon"), kAmountFormat);
+  query.addCalculatedField(QStringLiteral("Haszon"), FieldType::Decimal, QStringLiteral("Haszon"), kAmountFormat);
   query.onCalcFields.add([](Dataset& q) {
     q.field(QStringLiteral("bizonylat_str"))
         .setValue(bizonylatText(q.field(QStringLiteral("bizonylat_fajta")).asInteger()));
-    const auto rounded = [](double value) { return static_cast<qlonglong>(std::llround(value)); };
-    const qlonglong netto = rounded(q.field(QStringLiteral("netto_osszeg_huf")).asFloat());
+    const qlonglong netto = q.field(QStringLiteral("netto_osszeg_huf")).asDecimal().toWhole();
     q.field(QStringLiteral("netto_osszeg_huf_rounded")).setValue(netto);
     q.field(QStringLiteral("brutto_osszeg_huf_rounded"))
-        .setValue(rounded(q.field(QStringLiteral("brutto_osszeg_huf")).asFloat()));
-    q.field(QStringLiteral("Haszon")).setValue(double(netto) - q.field(QStringLiteral("netto_nyilv_huf")).asFloat());
+        .setValue(q.field(QStringLiteral("brutto_osszeg_huf")).asDecimal().toWhole());
+    q.field(QStringLiteral("Haszon"))
+        .setValue(QVariant::fromValue(Decimal(netto) - q.field(QStringLiteral("netto_nyilv_huf")).asDecimal()));
   });
 }
 
@@ -256,8 +256,9 @@ void setupKorrekcioFields(Dataset& query) {
 
 QDate settlementDate(const QDate& datum) { return datum.isValid() ? datum.addDays(10) : QDate(); }
 
-std::optional<double> plannedVat(double novekedes, const QVariant& afa, int forditottAdozas, int projekt) {
-  if (!afa.isNull() && afa.toDouble() != 0) return std::nullopt;
+std::optional<Decimal> plannedVat(const Decimal& novekedes, const QVariant& afa, int forditottAdozas, int projekt) {
+  const std::optional<Decimal> current = decimalOf(afa);
+  if (current && !current->isZero()) return std::nullopt;
   if (forditottAdozas == 1 || projekt == 0) return std::nullopt;
   return novekedes * kVatRate;
 }

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "data/decimal.h"
+
 namespace zelvik {
 class Dataset;
 }
@@ -56,6 +58,6 @@ QDate settlementDate(const QDate& datum);
 // The VAT a new planned item takes when its net amount changes: 27 % of it, but only
 // over an empty or zero VAT, and neither in a reverse-charged project nor in the empty
 // project. Nothing when the VAT stays as it is.
-std::optional<double> plannedVat(double novekedes, const QVariant& afa, int forditottAdozas, int projekt);
+std::optional<Decimal> plannedVat(const Decimal& novekedes, const QVariant& afa, int forditottAdozas, int projekt);
 
 }  // namespace zelvik::projekt

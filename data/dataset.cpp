@@ -26,10 +26,14 @@ QString slot(int number) { return QLatin1Char('$') + QString::number(number); }
 
 bool matches(const QVariant& stored, const QVariant& wanted, FieldType type, int options) {
   if (wanted.isNull() || stored.isNull()) return wanted.isNull() == stored.isNull();
-  if (isNumericType(type)) {
+  if (type == FieldType::Float) {
     bool ok = false;
     const double w = wanted.toDouble(&ok);
-    return ok && qAbs(stored.toDouble() - w) < 1e-9;
+    return ok && stored.toDouble() == w;
+  }
+  if (isNumericType(type)) {
+    const std::optional<Decimal> w = decimalOf(wanted), st = decimalOf(stored);
+    return w && st && *w == *st;
   }
   if (type == FieldType::Date) return stored.toDate() == wanted.toDate();
   const QString s = stored.toString(), w = wanted.toString();
@@ -50,6 +54,13 @@ bool Field::isNull() const { return value().isNull(); }
 int Field::asInteger() const { return value().toInt(); }
 qlonglong Field::asLargeInt() const { return value().toLongLong(); }
 double Field::asFloat() const { return value().toDouble(); }
+Decimal Field::asDecimal() const {
+  const QVariant v = value();
+  if (v.isNull()) return {};
+  const std::optional<Decimal> exact = decimalOf(v);
+  if (!exact) throw DatasetError(QStringLiteral("'%1' nem szám (%2 mező)").arg(v.toString(), name()));
+  return *exact;
+}
 bool Field::asBoolean() const { return value().toBool(); }
 QDate Field::asDate() const { return type() == FieldType::DateTime ? value().toDateTime().date() : value().toDate(); }
 QDateTime Field::asDateTime() const {
@@ -60,12 +71,23 @@ QString Field::asString() const {
   const QVariant v = value();
   if (v.isNull()) return {};
   switch (type()) {
-    case FieldType::Float: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default: return v.toString();
+    case FieldType::Float:
+      return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case FieldType::Decimal: {
+      // As a float column's text: no trailing zeros ("1.5", "0").
+      const Decimal exact = asDecimal();
+      return exact.rounded(exact.fractionDigits()).toPlainText();
+    }
+    case FieldType::Date:
+      return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case FieldType::DateTime:
+      return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case FieldType::Time:
+      return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::Boolean:
+      return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+      return v.toString();
   }
 }
 
@@ -158,6 +180,8 @@ void Dataset::buildFields() {
       FieldDef def = m_setup.value(name.toLower());
       def.name = name;
       def.type = m_result.columnType(c);
+      def.precision = m_result.columnPrecision(c);
+      def.scale = m_result.columnScale(c);
       def.calculated = false;
       m_fields.push_back(def);
     }
@@ -285,7 +309,8 @@ long Dataset::execSql() {
 }
 
 void Dataset::requireOpen() const {
-  if (!isOpen()) throw DatasetError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
+  if (!isOpen())
+    throw DatasetError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
 }
 
 // ---- Navigation ---------------------------------------------------------------------
@@ -429,15 +454,14 @@ void Dataset::setCurrentValue(int column, const QVariant& value) {
     m_calcValues[column - m_dataColumns] = value;
     return;
   }
-  if (!isEditing())
-    throw DatasetError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+  if (!isEditing()) throw DatasetError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
   QVariant converted(metaTypeOf(def.type));
-  const bool blank = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty() &&
+  const bool blank = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty() &&
                                         def.type != FieldType::String && def.type != FieldType::Memo);
-  if (!blank) {
+  if (!blank && isNumericType(def.type)) {
+    converted = checkedNumber(def, value);
+  } else if (!blank) {
     converted = value;
-    const bool textNumber = isNumericType(def.type) && value.typeId() == QMetaType::QString;
-    if (textNumber) converted = QString(value.toString()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed();
     if (!converted.convert(metaTypeOf(def.type)))
       throw DatasetError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), def.name));
   }
@@ -445,6 +469,54 @@ void Dataset::setCurrentValue(int column, const QVariant& value) {
   m_modified = true;
   emit rowChanged(m_current);
   onFieldChange(Field(this, column));
+}
+
+format::AmountLimits Dataset::amountLimits(const FieldDef& def) {
+  switch (def.type) {
+    case FieldType::Integer:
+      return {9, 0};
+    case FieldType::LargeInt:
+      return {Decimal::kMaxDigits, 0};
+    case FieldType::Decimal:
+      return {def.precision, def.scale};
+    default:
+      return {};
+  }
+}
+
+// A number for a numeric column: exact, and within what the column holds, so the server
+// never rounds or refuses it behind the user's back.
+QVariant Dataset::checkedNumber(const FieldDef& def, const QVariant& value) {
+  const format::AmountLimits limits = amountLimits(def);
+  std::optional<Decimal> number;
+  // Text comes from people: it is read by the one Hungarian amount rule.
+  if (value.typeId() == QMetaType::QString) {
+    const format::AmountEntry typed = format::parseAmount(value.toString(), limits);
+    if (!typed.ok()) throw DatasetError(typed.error);
+    number = typed.value;
+  } else {
+    number = decimalOf(value);
+    if (!number) throw DatasetError(QStringLiteral("'%1' nem szám (%2 mező).").arg(value.toString(), def.name));
+    // Values computed by the program (a VAT of 27 %) are rounded to what the column keeps.
+    if (def.type == FieldType::Decimal && def.scale >= 0) number = number->rounded(def.scale);
+    if (limits.scale == 0 && number->fractionDigits() > 0)
+      throw DatasetError(QStringLiteral("'%1' nem egész szám (%2 mező).").arg(number->toPlainText(), def.name));
+    const int maxWhole = (limits.precision > 0 ? limits.precision : Decimal::kMaxDigits) - std::max(limits.scale, 0);
+    if (number->wholeDigits() > maxWhole)
+      throw DatasetError(
+          QStringLiteral("Az összeg túl nagy: a(z) %1 mező legfeljebb %2 lehet.")
+              .arg(def.displayLabel.isEmpty() ? def.name : def.displayLabel, format::largestAmount(limits)));
+  }
+  switch (def.type) {
+    case FieldType::Integer:
+      return static_cast<int>(number->truncated());
+    case FieldType::LargeInt:
+      return static_cast<qlonglong>(number->truncated());
+    case FieldType::Float:
+      return number->toDouble();
+    default:
+      return QVariant::fromValue(*number);
+  }
 }
 
 // ---- Editing ------------------------------------------------------------------------
@@ -548,7 +620,8 @@ void Dataset::remove() {
     cancel();
     return;
   }
-  if (m_rows.empty()) throw DatasetError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
+  if (m_rows.empty())
+    throw DatasetError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
   if (m_state == State::Edit) cancel();
   if (m_readOnly) throw DatasetError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
   beforeDelete(*this);
@@ -657,9 +730,9 @@ void Dataset::writeUpdate() {
   }
   if (sets.isEmpty()) return;
   const QString where = whereClause(next, params);
-  const PgResult result = m_session->exec(QStringLiteral("UPDATE ") + quoteIdent(updateTable()) + QStringLiteral(" SET ") +
-                                              sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where +
-                                              returningList(m_fields, columns),
+  const PgResult result = m_session->exec(QStringLiteral("UPDATE ") + quoteIdent(updateTable()) +
+                                              QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                                              QStringLiteral(" WHERE ") + where + returningList(m_fields, columns),
                                           params);
   if (result.rows() == 0)
     throw DatasetError(QStringLiteral("A módosított sor már nincs meg az adatbázisban (időközben törölték)."));
@@ -672,7 +745,8 @@ void Dataset::writeDelete() {
   m_oldValues.resize(static_cast<size_t>(m_dataColumns));
   for (int c = 0; c < m_dataColumns; ++c) m_oldValues[c] = storedValue(m_current, c);
   const QString where = whereClause(next, params);
-  m_session->exec(QStringLiteral("DELETE FROM ") + quoteIdent(updateTable()) + QStringLiteral(" WHERE ") + where, params);
+  m_session->exec(QStringLiteral("DELETE FROM ") + quoteIdent(updateTable()) + QStringLiteral(" WHERE ") + where,
+                  params);
 }
 
 }  // namespace zelvik

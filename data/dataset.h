@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/db_error.h"
+#include "data/display_format.h"
 #include "data/pg_result.h"
 
 namespace zelvik {
@@ -54,6 +55,9 @@ struct FieldDef {
   bool visible = true;
   bool readOnly = false;
   bool calculated = false;
+  // numeric(precision, scale) of a server column: what an amount entry may hold.
+  int precision = 0;
+  int scale = -1;
   // Filled from the catalog when a row is first edited or the flag is asked for.
   bool required = false;
   QString originTable;
@@ -79,7 +83,9 @@ class Field {
   QString asString() const;
   int asInteger() const;
   qlonglong asLargeInt() const;
+  // A float column's value; amounts (numeric) are read with asDecimal.
   double asFloat() const;
+  Decimal asDecimal() const;
   bool asBoolean() const;
   QDate asDate() const;
   QDateTime asDateTime() const;
@@ -162,6 +168,8 @@ class Dataset : public QObject {
   Field field(const QString& name);
   const std::vector<FieldDef>& fieldDefs() const { return m_fields; }
   FieldDef& fieldDef(int index) { return m_fields.at(index); }
+  // What a typed number of the field may hold (its column's digits and decimals).
+  static format::AmountLimits amountLimits(const FieldDef& def);
   // Fills the required flags and origins of the fields from the catalog.
   void resolveOrigins();
 
@@ -220,6 +228,7 @@ class Dataset : public QObject {
 
   QVariant currentValue(int column);
   void setCurrentValue(int column, const QVariant& value);
+  static QVariant checkedNumber(const FieldDef& def, const QVariant& value);
   QVariant storedValue(int row, int column) const;
   const std::vector<QVariant>& calculated(int row);
   void buildFields();

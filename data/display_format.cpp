@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 namespace zelvik::format {
@@ -15,9 +16,9 @@ const QChar kDecimal = QLatin1Char(',');
 
 struct Section {
   QString prefix, suffix;
-  int minInt = 0;     // '0' placeholders before the point
-  int minFrac = 0;    // '0' placeholders after the point
-  int maxFrac = 0;    // all placeholders after the point
+  int minInt = 0;   // '0' placeholders before the point
+  int minFrac = 0;  // '0' placeholders after the point
+  int maxFrac = 0;  // all placeholders after the point
   bool grouping = false;
   bool hasDigits = false;
 };
@@ -57,12 +58,9 @@ Section parseSection(const QString& mask) {
   return s;
 }
 
-QString applySection(double magnitude, const Section& s) {
+QString applySection(const Decimal& magnitude, const Section& s) {
   if (!s.hasDigits) return s.prefix;
-  const double scale = std::pow(10.0, s.maxFrac);
-  // Round half away from zero on the decimal text, not on the binary value.
-  const double rounded = std::round(magnitude * scale + (magnitude >= 0 ? 1e-9 : -1e-9)) / scale;
-  QString digits = QString::number(rounded, 'f', s.maxFrac);
+  const QString digits = magnitude.rounded(s.maxFrac).toPlainText();
   QString intPart = digits, fracPart;
   const qsizetype point = digits.indexOf(QLatin1Char('.'));
   if (point >= 0) {
@@ -70,6 +68,7 @@ QString applySection(double magnitude, const Section& s) {
     fracPart = digits.mid(point + 1);
   }
   while (fracPart.size() > s.minFrac && fracPart.endsWith(QLatin1Char('0'))) fracPart.chop(1);
+  while (fracPart.size() < s.minFrac) fracPart.append(QLatin1Char('0'));
   if (intPart == QLatin1String("0") && s.minInt == 0) intPart.clear();
   while (intPart.size() < s.minInt) intPart.prepend(QLatin1Char('0'));
   if (s.grouping) {
@@ -80,52 +79,112 @@ QString applySection(double magnitude, const Section& s) {
   if (out.isEmpty()) out = QStringLiteral("0");
   return s.prefix + out + s.suffix;
 }
-}  // namespace
 
-QString number(double value, const QString& mask) {
-  if (mask.isEmpty()) return plainNumber(value);
-  const QStringList sections = mask.split(QLatin1Char(';'));
-  const Section positive = parseSection(sections[0]);
-  // A value that rounds to zero takes the zero section and no minus sign.
-  const double shown = std::round(std::fabs(value) * std::pow(10.0, positive.maxFrac));
-  if (shown == 0 && sections.size() > 2 && !sections[2].isEmpty()) return applySection(0, parseSection(sections[2]));
-  if (value < 0 && shown != 0) {
-    if (sections.size() > 1 && !sections[1].isEmpty()) return applySection(-value, parseSection(sections[1]));
-    return QLatin1Char('-') + applySection(-value, positive);
-  }
-  return applySection(std::fabs(value), positive);
-}
-
-QString plainNumber(double value) {
-  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
-    return QString::number(static_cast<qlonglong>(value));
-  QString text = QString::number(value, 'g', 15);
-  text.replace(QLatin1Char('.'), kDecimal);
-  return text;
-}
-
-std::optional<double> parseNumber(const QString& text) {
-  QString normal = text.trimmed();
-  for (const QChar space : {QChar(0x00A0), QChar(0x202F), QChar(0x2009)}) normal.replace(space, QLatin1Char(' '));
-  static const QRegularExpression shape(
-      QStringLiteral("^([+-]?) ?(\\d{1,3}(?: \\d{3})+|\\d*)(?:[.,](\\d+))?$"));
-  const QRegularExpressionMatch match = shape.match(normal);
-  if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty())) return std::nullopt;
-  QString plain = match.captured(1) + match.captured(2).remove(QLatin1Char(' '));
-  if (match.hasCaptured(3)) plain += QLatin1Char('.') + match.captured(3);
-  bool ok = false;
-  const double value = plain.toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return value;
-}
-
-QString editNumber(double value) {
-  QString text = plainNumber(value);
+QString groupWhole(QString text) {
   const qsizetype comma = text.indexOf(kDecimal);
   const qsizetype end = comma < 0 ? text.size() : comma;
   const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
   for (qsizetype at = end - 3; at > start; at -= 3) text.insert(at, kThousands);
   return text;
+}
+
+// Whole part of a typed amount: plain digits, or groups of three after a first group of
+// one to three digits, all separated by the same mark.
+std::optional<QString> wholeDigits(const QString& whole, QChar& separator) {
+  static const QRegularExpression plain(QStringLiteral("^\\d*$"));
+  if (plain.match(whole).hasMatch()) return whole;
+  static const QRegularExpression grouped(QStringLiteral("^[1-9]\\d{0,2}(?:([ .])\\d{3})(?:\\1\\d{3})*$"));
+  const QRegularExpressionMatch match = grouped.match(whole);
+  if (!match.hasMatch()) return std::nullopt;
+  separator = match.captured(1).at(0);
+  return QString(whole).remove(separator);
+}
+
+const QString kAmountHelp = QStringLiteral(
+    "Az összeget számjegyekkel írja, tizedesvesszővel; az ezreseket szóköz vagy pont "
+    "választhatja el (például -1 234 567,89 vagy 1.234.567,89).");
+}  // namespace
+
+QString number(const Decimal& value, const QString& mask) {
+  if (mask.isEmpty()) return plainNumber(value);
+  const QStringList sections = mask.split(QLatin1Char(';'));
+  const Section positive = parseSection(sections[0]);
+  // A value that rounds to zero takes the zero section and no minus sign.
+  const bool shownZero = value.rounded(positive.maxFrac).isZero();
+  if (shownZero && sections.size() > 2 && !sections[2].isEmpty())
+    return applySection(Decimal(), parseSection(sections[2]));
+  if (value.isNegative() && !shownZero) {
+    if (sections.size() > 1 && !sections[1].isEmpty()) return applySection(-value, parseSection(sections[1]));
+    return QLatin1Char('-') + applySection(-value, positive);
+  }
+  return applySection(value.abs(), positive);
+}
+
+QString number(double value, const QString& mask) {
+  if (std::isfinite(value) && std::fabs(value) >= 1e18) return QString::number(value, 'f', 0);
+  return number(Decimal::fromDouble(value), mask);
+}
+
+QString plainNumber(const Decimal& value) {
+  const int decimals = value.fractionDigits();
+  QString text = value.rounded(decimals).toPlainText();
+  text.replace(QLatin1Char('.'), kDecimal);
+  return text;
+}
+
+QString editNumber(const Decimal& value) { return groupWhole(plainNumber(value)); }
+
+QString largestAmount(AmountLimits limits) {
+  const int scale = limits.scale < 0 ? 0 : limits.scale;
+  const int whole = (limits.precision > 0 ? limits.precision : Decimal::kMaxDigits) - scale;
+  QString text = groupWhole(QString(std::max(whole, 1), QLatin1Char('9')));
+  if (whole <= 0) text = QStringLiteral("0");
+  if (scale > 0) text += kDecimal + QString(scale, QLatin1Char('9'));
+  return text;
+}
+
+AmountEntry parseAmount(const QString& text, AmountLimits limits) {
+  AmountEntry entry;
+  QString normal = text.trimmed();
+  for (const QChar space : {QChar(0x00A0), QChar(0x202F), QChar(0x2009)}) normal.replace(space, QLatin1Char(' '));
+  const auto refuse = [&](const QString& why) {
+    entry.error = QStringLiteral("'%1' nem érvényes összeg: %2").arg(text.trimmed(), why);
+    return entry;
+  };
+  QString sign;
+  if (normal.startsWith(QLatin1Char('-')) || normal.startsWith(QLatin1Char('+'))) {
+    sign = normal.left(1);
+    normal = normal.mid(1).trimmed();
+  }
+  const QStringList parts = normal.split(kDecimal);
+  if (normal.isEmpty() || parts.size() > 2) return refuse(kAmountHelp);
+  static const QRegularExpression fraction(QStringLiteral("^\\d+$"));
+  if (parts.size() == 2 && !fraction.match(parts[1]).hasMatch()) return refuse(kAmountHelp);
+  QChar separator;
+  const std::optional<QString> whole = wholeDigits(parts[0], separator);
+  if (!whole) {
+    if (parts.size() == 1 && parts[0].contains(QLatin1Char('.')))
+      return refuse(
+          QStringLiteral("a tizedesjel a vessző, a pont csak az ezreseket választhatja el "
+                         "(például 1,5 vagy 1.500)."));
+    return refuse(kAmountHelp);
+  }
+  if (whole->isEmpty() && parts.size() == 1) return refuse(kAmountHelp);
+  const QString fracDigits = parts.size() == 2 ? parts[1] : QString();
+  QString plain = sign + (whole->isEmpty() ? QStringLiteral("0") : *whole);
+  if (!fracDigits.isEmpty()) plain += QLatin1Char('.') + fracDigits;
+  const std::optional<Decimal> value = Decimal::fromPlainText(QStringView(plain));
+  const int scale = limits.scale;
+  int fracShown = static_cast<int>(fracDigits.size());
+  while (fracShown > 0 && fracDigits.at(fracShown - 1) == QLatin1Char('0')) --fracShown;
+  if (scale >= 0 && fracShown > scale)
+    return refuse(scale == 0 ? QStringLiteral("ez a mező csak egész számot tárol.")
+                             : QStringLiteral("ez a mező legfeljebb %1 tizedesjegyet tárol.").arg(scale));
+  const int maxWhole = (limits.precision > 0 ? limits.precision : Decimal::kMaxDigits) - std::max(scale, 0);
+  if (!value || value->fractionDigits() < fracShown || value->wholeDigits() > maxWhole)
+    return refuse(QStringLiteral("túl nagy; ez a mező legfeljebb %1 lehet.").arg(largestAmount(limits)));
+  entry.value = value;
+  return entry;
 }
 
 QString qtDateMask(const QString& mask) {
@@ -165,17 +224,26 @@ QString displayText(const QVariant& value, FieldType type, const QString& mask) 
   switch (type) {
     case FieldType::Integer:
     case FieldType::LargeInt:
-    case FieldType::Float: return number(value.toDouble(), mask);
-    case FieldType::Boolean: return value.toBool() ? QStringLiteral("Igen") : QStringLiteral("Nem");
+      return number(Decimal(value.toLongLong()), mask);
+    case FieldType::Float:
+      return number(value.toDouble(), mask);
+    case FieldType::Decimal:
+      // A numeric too large to hold exactly arrives as its server text.
+      return value.canConvert<Decimal>() && value.typeId() != QMetaType::QString ? number(value.value<Decimal>(), mask)
+                                                                                 : value.toString();
+    case FieldType::Boolean:
+      return value.toBool() ? QStringLiteral("Igen") : QStringLiteral("Nem");
     case FieldType::Date:
       return value.toDate().toString(mask.isEmpty() ? QStringLiteral("yyyy.MM.dd.") : qtDateMask(mask));
     case FieldType::Time:
       return value.toTime().toString(mask.isEmpty() ? QStringLiteral("HH:mm:ss") : qtDateMask(mask));
     case FieldType::DateTime:
       return value.toDateTime().toString(mask.isEmpty() ? QStringLiteral("yyyy.MM.dd. HH:mm:ss") : qtDateMask(mask));
-    case FieldType::Blob: return QStringLiteral("(BLOB)");
+    case FieldType::Blob:
+      return QStringLiteral("(BLOB)");
     case FieldType::String:
-    case FieldType::Memo: break;
+    case FieldType::Memo:
+      break;
   }
   return value.toString();
 }

@@ -273,7 +273,7 @@ bool LookupServices::GetKedvezmenyInfo(int code, KedvezmenyInfo& info) {
   Dataset* row = locateCached(GetKedvezmenyInfoZQuery(), code);
   if (!row) return false;
   info.Kod = integer(*row, "kod");
-  info.Kedvezmeny = row->field(QStringLiteral("kedvezmeny")).asFloat();
+  info.Kedvezmeny = row->field(QStringLiteral("kedvezmeny")).asDecimal();
   info.lang_0000040e = text(*row, "lang_0000040e");
   info.kotott_fizetesmod = integer(*row, "kotott_fizetesmod");
   info.fizetesmod = integer(*row, "fizetesmod");

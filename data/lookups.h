@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <map>
 
+#include "data/decimal.h"
+
 namespace zelvik {
 
 class TDM;
@@ -136,7 +138,7 @@ struct IsoStatuszInfo {
 
 struct KedvezmenyInfo {
   int Kod = 0;
-  double Kedvezmeny = 0;
+  Decimal Kedvezmeny;
   QString lang_0000040e;
   int kotott_fizetesmod = 0;
   int fizetesmod = 0;

@@ -12,9 +12,23 @@ namespace zelvik {
 namespace {
 // Type oids of pg_type that the program meets; everything else reads as text.
 enum : unsigned {
-  kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
-  kFloat4 = 700, kFloat8 = 701, kMoney = 790, kBpchar = 1042, kVarchar = 1043, kDate = 1082,
-  kTime = 1083, kTimestamp = 1114, kTimestamptz = 1184, kNumeric = 1700
+  kBool = 16,
+  kBytea = 17,
+  kInt8 = 20,
+  kInt2 = 21,
+  kInt4 = 23,
+  kText = 25,
+  kOid = 26,
+  kFloat4 = 700,
+  kFloat8 = 701,
+  kMoney = 790,
+  kBpchar = 1042,
+  kVarchar = 1043,
+  kDate = 1082,
+  kTime = 1083,
+  kTimestamp = 1114,
+  kTimestamptz = 1184,
+  kNumeric = 1700
 };
 
 int digits(const char* p, int count) {
@@ -41,43 +55,65 @@ QTime parseTime(const char* p, int length) {
 
 FieldType fieldTypeFromOid(unsigned oid) {
   switch (oid) {
-    case kBool: return FieldType::Boolean;
-    case kBytea: return FieldType::Blob;
-    case kInt8: return FieldType::LargeInt;
+    case kBool:
+      return FieldType::Boolean;
+    case kBytea:
+      return FieldType::Blob;
+    case kInt8:
+      return FieldType::LargeInt;
     case kInt2:
     case kInt4:
-    case kOid: return FieldType::Integer;
+    case kOid:
+      return FieldType::Integer;
     case kFloat4:
     case kFloat8:
-    case kMoney:
-    case kNumeric: return FieldType::Float;
-    case kText: return FieldType::Memo;
-    case kDate: return FieldType::Date;
-    case kTime: return FieldType::Time;
+      return FieldType::Float;
+    case kNumeric:
+      return FieldType::Decimal;
+    case kText:
+      return FieldType::Memo;
+    case kDate:
+      return FieldType::Date;
+    case kTime:
+      return FieldType::Time;
     case kTimestamp:
-    case kTimestamptz: return FieldType::DateTime;
+    case kTimestamptz:
+      return FieldType::DateTime;
     case kBpchar:
     case kVarchar:
-    default: return FieldType::String;
+    default:
+      return FieldType::String;
   }
 }
 
 bool isNumericType(FieldType type) {
-  return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float;
+  return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float ||
+         type == FieldType::Decimal;
 }
 
 QMetaType metaTypeOf(FieldType type) {
   switch (type) {
-    case FieldType::Integer: return QMetaType::fromType<int>();
-    case FieldType::LargeInt: return QMetaType::fromType<qlonglong>();
-    case FieldType::Float: return QMetaType::fromType<double>();
-    case FieldType::Boolean: return QMetaType::fromType<bool>();
-    case FieldType::Date: return QMetaType::fromType<QDate>();
-    case FieldType::Time: return QMetaType::fromType<QTime>();
-    case FieldType::DateTime: return QMetaType::fromType<QDateTime>();
-    case FieldType::Blob: return QMetaType::fromType<QByteArray>();
+    case FieldType::Integer:
+      return QMetaType::fromType<int>();
+    case FieldType::LargeInt:
+      return QMetaType::fromType<qlonglong>();
+    case FieldType::Float:
+      return QMetaType::fromType<double>();
+    case FieldType::Decimal:
+      return QMetaType::fromType<Decimal>();
+    case FieldType::Boolean:
+      return QMetaType::fromType<bool>();
+    case FieldType::Date:
+      return QMetaType::fromType<QDate>();
+    case FieldType::Time:
+      return QMetaType::fromType<QTime>();
+    case FieldType::DateTime:
+      return QMetaType::fromType<QDateTime>();
+    case FieldType::Blob:
+      return QMetaType::fromType<QByteArray>();
     case FieldType::String:
-    case FieldType::Memo: break;
+    case FieldType::Memo:
+      break;
   }
   return QMetaType::fromType<QString>();
 }
@@ -100,9 +136,17 @@ QVariant convertPgText(FieldType type, const char* p, int length, bool isNull) {
       std::from_chars(p, p + length, v);
       return v;
     }
-    case FieldType::Boolean: return length > 0 && p[0] == 't';
-    case FieldType::Date: return parseDate(p, length);
-    case FieldType::Time: return parseTime(p, length);
+    case FieldType::Decimal: {
+      // A value beyond 18 whole digits cannot be held exactly: its text is shown as is.
+      const std::optional<Decimal> v = Decimal::fromPlainText(p, length);
+      return v ? QVariant::fromValue(*v) : QVariant(QString::fromLatin1(p, length));
+    }
+    case FieldType::Boolean:
+      return length > 0 && p[0] == 't';
+    case FieldType::Date:
+      return parseDate(p, length);
+    case FieldType::Time:
+      return parseTime(p, length);
     case FieldType::DateTime:
       return length >= 19 ? QDateTime(parseDate(p, length), parseTime(p + 11, length - 11)) : QDateTime();
     case FieldType::Blob: {
@@ -113,7 +157,8 @@ QVariant convertPgText(FieldType type, const char* p, int length, bool isNull) {
       return bytes;
     }
     case FieldType::String:
-    case FieldType::Memo: break;
+    case FieldType::Memo:
+      break;
   }
   return QString::fromUtf8(p, length);
 }
@@ -125,6 +170,16 @@ int PgResult::columns() const { return m_result ? PQnfields(get()) : 0; }
 QString PgResult::columnName(int column) const { return QString::fromUtf8(PQfname(get(), column)); }
 unsigned PgResult::columnTypeOid(int column) const { return PQftype(get(), column); }
 FieldType PgResult::columnType(int column) const { return fieldTypeFromOid(columnTypeOid(column)); }
+int PgResult::columnPrecision(int column) const {
+  const int mod = PQfmod(get(), column);
+  return columnTypeOid(column) == kNumeric && mod >= 4 ? ((mod - 4) >> 16) & 0xffff : 0;
+}
+
+int PgResult::columnScale(int column) const {
+  const int mod = PQfmod(get(), column);
+  return columnTypeOid(column) == kNumeric && mod >= 4 ? (mod - 4) & 0xffff : -1;
+}
+
 unsigned PgResult::columnTable(int column) const { return PQftable(get(), column); }
 int PgResult::columnTableAttribute(int column) const { return PQftablecol(get(), column); }
 

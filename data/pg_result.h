@@ -4,12 +4,15 @@
 #include <QVariant>
 #include <memory>
 
+#include "data/decimal.h"
+
 struct pg_result;
 
 namespace zelvik {
 
 // Kinds of column values; chosen from the server's type of each result column.
-enum class FieldType { String, Memo, Integer, LargeInt, Float, Boolean, Date, Time, DateTime, Blob };
+// Float is a binary float column (float4, float8); Decimal an exact numeric column.
+enum class FieldType { String, Memo, Integer, LargeInt, Float, Decimal, Boolean, Date, Time, DateTime, Blob };
 
 FieldType fieldTypeFromOid(unsigned oid);
 bool isNumericType(FieldType type);
@@ -30,6 +33,9 @@ class PgResult {
   int columns() const;
   QString columnName(int column) const;
   unsigned columnTypeOid(int column) const;
+  // numeric(p, s) of a column: its precision and scale; 0 and -1 when the column has none.
+  int columnPrecision(int column) const;
+  int columnScale(int column) const;
   FieldType columnType(int column) const;
   // Where a column comes from: the table's oid and the column's attribute number,
   // 0 for computed columns.

@@ -220,9 +220,9 @@ void run(Dataset& query, const QStringList& lines) {
   query.open();
 }
 
-double amount(Dataset& query, const char* name) { return query.field(QLatin1String(name)).asFloat(); }
+Decimal amount(Dataset& query, const char* name) { return query.field(QLatin1String(name)).asDecimal(); }
 
-void fill(TEgysegar& target, double netto, double brutto) {
+void fill(TEgysegar& target, const Decimal& netto, const Decimal& brutto) {
   target.netto = netto;
   target.brutto = brutto;
   target.deviza = kHuf;

@@ -2,9 +2,11 @@
 
 #include <QDate>
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include "data/decimal.h"
 
 namespace zelvik {
 
@@ -12,8 +14,8 @@ class TDM;
 
 // An amount in one currency, net and gross.
 struct TEgysegar {
-  double netto = 0;
-  double brutto = 0;
+  Decimal netto;
+  Decimal brutto;
   qint32 tartalek = 0;  // not used here; stays 0
   QString deviza;
   qint64 tartalek8 = 0;  // not used here; stays 0
@@ -33,8 +35,8 @@ struct TProjektForgalomInfo {
   TEgysegar nyilv_szallitolevel;
   TEgysegar nyilv_projekt_felhasznalas;
   TEgysegar nyilv_szamla;
-  double korrekcio_tartozas = 0;
-  double korrekcio_koveteles = 0;
+  Decimal korrekcio_tartozas;
+  Decimal korrekcio_koveteles;
   TEgysegar szallitoi_szamla;
   TEgysegar szallitoi_kiegyenlites;  // payments made, in brutto
 };

@@ -185,7 +185,7 @@ PartnerForm::PartnerForm(QWidget* parent) : MasterDataForm(partnerConfig(), pare
     row.field(QStringLiteral("kod_str")).setValue(kod.isNull() ? QString() : kod.displayText());
     for (const char* debt : {"lejart_tartozas", "osszes_tartozas"})
       row.field(QLatin1String(debt) + QStringLiteral("_str"))
-          .setValue(format::number(row.field(QLatin1String(debt)).asFloat(), QStringLiteral("###,###,###,### Ft")));
+          .setValue(format::number(row.field(QLatin1String(debt)).asDecimal(), QStringLiteral("###,###,###,### Ft")));
   });
 
   Session* session = &TDM::instance().ZConnection();

@@ -21,7 +21,7 @@ ProjectBalances::ProjectBalances(Dataset* rows, QObject* parent) : QObject(paren
     TDM::instance().GetProjektForgalomInfo(kod, QStringLiteral("projekt"), info);
   };
   for (int i = 0; i < projektek::kBalanceCount; ++i)
-    rows->addCalculatedField(projektek::balanceFields()[i], FieldType::Float, projektek::balanceTitles()[i],
+    rows->addCalculatedField(projektek::balanceFields()[i], FieldType::Decimal, projektek::balanceTitles()[i],
                              kMoneyFormat);
   rows->onCalcFields.add([this](Dataset& calculating) { fillRow(calculating); });
   // A re-read list may hold other figures: they are fetched again as rows show. (Not on
@@ -53,7 +53,8 @@ void ProjectBalances::fillRow(Dataset& rows) {
   // Off, and a new row without a code: zeros. A row still waiting shows nothing yet.
   if (!m_on || kod == 0 || found != m_values.constEnd()) {
     for (int i = 0; i < projektek::kBalanceCount; ++i)
-      rows.field(projektek::balanceFields()[i]).setValue(found != m_values.constEnd() ? (*found)[i] : 0.0);
+      rows.field(projektek::balanceFields()[i])
+          .setValue(QVariant::fromValue(found != m_values.constEnd() ? (*found)[i] : Decimal()));
     return;
   }
   if (!m_queued.contains(kod)) {
@@ -85,7 +86,7 @@ void ProjectBalances::computeOne() {
     m_figures(kod, info);
     values = projektek::balanceValues(info);
   } catch (const std::exception&) {
-    values.fill(0.0);
+    values.fill(Decimal());
   }
   m_values.insert(kod, values);
   const int row = rowOf(kod);

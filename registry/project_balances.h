@@ -23,7 +23,7 @@ class ProjectBalances : public QObject {
   Q_OBJECT
 
  public:
-  using Values = std::array<double, projektek::kBalanceCount>;
+  using Values = std::array<Decimal, projektek::kBalanceCount>;
   // How one project's figures are fetched (the data module's GetProjektForgalomInfo).
   using Figures = std::function<void(int kod, TProjektForgalomInfo& info)>;
 

@@ -147,15 +147,15 @@ const QStringList& balanceSwitchFields() {
   return fields;
 }
 
-std::array<double, kBalanceCount> balanceValues(const TProjektForgalomInfo& info) {
-  const double tervBevetel = info.tervezett_bevetel.netto;
-  const double tervKiadas = info.tervezett_kiadas.netto;
-  const double tenyBevetel = info.tenyleges_bevetel.netto;
-  const double tenyKiadas = info.tenyleges_kiadas.netto;
-  const double szamlak = info.szamla.brutto;
-  const double szamlakKifiz = info.kiegyenlites.brutto;
-  const double szallitoi = info.szallitoi_szamla.brutto;
-  const double szallitoiKifiz = info.szallitoi_kiegyenlites.brutto;
+std::array<Decimal, kBalanceCount> balanceValues(const TProjektForgalomInfo& info) {
+  const Decimal tervBevetel = info.tervezett_bevetel.netto;
+  const Decimal tervKiadas = info.tervezett_kiadas.netto;
+  const Decimal tenyBevetel = info.tenyleges_bevetel.netto;
+  const Decimal tenyKiadas = info.tenyleges_kiadas.netto;
+  const Decimal szamlak = info.szamla.brutto;
+  const Decimal szamlakKifiz = info.kiegyenlites.brutto;
+  const Decimal szallitoi = info.szallitoi_szamla.brutto;
+  const Decimal szallitoiKifiz = info.szallitoi_kiegyenlites.brutto;
   return {tervBevetel,
           tervKiadas,
           tervBevetel - tervKiadas,

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "data/decimal.h"
+
 namespace zelvik {
 
 struct TProjektForgalomInfo;
@@ -52,7 +54,7 @@ const QStringList& balanceTitles();
 // The eight of them whose showing in the user's layout turns the balances on.
 const QStringList& balanceSwitchFields();
 // The balance columns of a project from its turnover figures, unrounded.
-std::array<double, kBalanceCount> balanceValues(const TProjektForgalomInfo& info);
+std::array<Decimal, kBalanceCount> balanceValues(const TProjektForgalomInfo& info);
 
 }  // namespace projektek
 }  // namespace zelvik

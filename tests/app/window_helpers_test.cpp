@@ -121,8 +121,9 @@ TEST(SqlFormat, DatesAndNumbersIgnoreTheLocale) {
   const QDate date(2024, 3, 5);
   EXPECT_EQ(SqlFormat().date(date), QStringLiteral("2024-03-05"));
   EXPECT_EQ(CompactDateFormat().date(date), QStringLiteral("20240305"));
-  EXPECT_EQ(SqlFormat().number(1234.5), QStringLiteral("1234.5"));
-  EXPECT_EQ(SqlFormat().number(-27), QStringLiteral("-27"));
+  EXPECT_EQ(SqlFormat().number(Decimal::fromUnits(12345, 1)), QStringLiteral("1234.5"));
+  EXPECT_EQ(SqlFormat().number(Decimal(-27)), QStringLiteral("-27"));
+  EXPECT_EQ(SqlFormat().number(Decimal::fromUnits(9999999999999999, 2)), QStringLiteral("99999999999999.99"));
   EXPECT_EQ(SqlFormat().decimalSeparator, QLatin1Char('.'));
   QLocale::setDefault(saved);
 }

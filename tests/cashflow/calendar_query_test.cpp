@@ -19,7 +19,7 @@ namespace {
 using Amount = std::optional<double>;
 constexpr std::nullopt_t kNone = std::nullopt;
 
-Amount amountOf(const QVariant& value) { return value.isNull() ? kNone : Amount(value.toDouble()); }
+Amount amountOf(const QVariant& value) { return value.isNull() ? kNone : Amount(decimalOf(value).value().toDouble()); }
 
 // One calendar row as the query gives it.
 struct Row {
@@ -237,11 +237,11 @@ TEST_F(CalendarQueryTest, TotalsSumTheItemsOfCalendarDaysWithoutCorrections) {
   totalsQuery.open();
   ASSERT_EQ(totalsQuery.recordCount(), 1);
   // Planned: -50 800 + 2 x 127 000 + 25 400 (the type 4 correction has no VAT, so none).
-  EXPECT_EQ(totalsQuery.field(QStringLiteral("terv_osszeg")).asFloat(), 228600);
-  EXPECT_EQ(totalsQuery.field(QStringLiteral("varhato_osszeg")).asFloat(), 500000);
-  EXPECT_EQ(totalsQuery.field(QStringLiteral("teny_osszeg")).asFloat(), 750000);
-  EXPECT_EQ(totalsQuery.field(QStringLiteral("fizetendo")).asFloat(), 450000);
-  EXPECT_EQ(totalsQuery.field(QStringLiteral("fizetett")).asFloat(), 150000);
+  EXPECT_EQ(totalsQuery.field(QStringLiteral("terv_osszeg")).asDecimal(), Decimal(228600));
+  EXPECT_EQ(totalsQuery.field(QStringLiteral("varhato_osszeg")).asDecimal(), Decimal(500000));
+  EXPECT_EQ(totalsQuery.field(QStringLiteral("teny_osszeg")).asDecimal(), Decimal(750000));
+  EXPECT_EQ(totalsQuery.field(QStringLiteral("fizetendo")).asDecimal(), Decimal(450000));
+  EXPECT_EQ(totalsQuery.field(QStringLiteral("fizetett")).asDecimal(), Decimal(150000));
   EXPECT_EQ(totalsQuery.field(QStringLiteral("terv_osszeg")).displayText(), QStringLiteral("228 600"));
 }
 

@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
 #include <functional>
@@ -236,10 +236,21 @@ TEST_F(KorrekciosTablaTest, ANewRowTypedIntoTheGridIsStoredWithItsEmptyAmountsAs
     QTest::keyClick(date, Qt::Key_Return);
     QApplication::processEvents();  // the grid commits an edit ended by Enter from its event loop
 
-    auto* amount = openEditor<QDoubleSpinBox>(0, "teny_osszeg");
+    auto* amount = openEditor<QLineEdit>(0, "teny_osszeg");
     ASSERT_NE(amount, nullptr);
-    EXPECT_GE(amount->maximum(), 99999999999999.0);
-    amount->setValue(1500);
+    EXPECT_EQ(amount->text(), QString());
+    // Sixteen whole digits do not fit numeric(16,2): refused at entry, in Hungarian,
+    // naming the largest amount; the editor stays open with the text as typed.
+    QTest::keyClicks(amount, QStringLiteral("1 000 000 000 000 000"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("99 999 999 999 999,99")))
+        << dialogs.calls()[0].text.toStdString();
+    ASSERT_EQ(form.DBGrid1->viewport()->findChild<QLineEdit*>(), amount);
+    dialogs.clear();
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("1.500"));
     QTest::keyClick(amount, Qt::Key_Return);
     QApplication::processEvents();
 
@@ -276,14 +287,17 @@ TEST_F(KorrekciosTablaTest, DeletingAsksFirstAndRemovesOneOfTwoEqualRows) {
 
 TEST_F(KorrekciosTablaTest, ARefusedRowStaysInEditUntilCancelledAndKeepsTheWindowOpen) {
   loadRows();
+  db.exec(
+      QStringLiteral("ALTER TABLE \"_Flw_naptar_korrekcio\" ADD CONSTRAINT tiltott_osszeg CHECK (terv_osszeg <> 13)"));
   const QString before = table();
   whileShown([&] {
     form.nbEdit->trigger();
-    // Sixteen whole digits do not fit numeric(16,2).
-    rows().field(QStringLiteral("terv_osszeg")).setValue(1e15);
+    // The server refuses the row.
+    rows().field(QStringLiteral("terv_osszeg")).setValue(13);
     form.nbPost->trigger();
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("overflow"))) << dialogs.calls()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("tiltott_osszeg")))
+        << dialogs.calls()[0].text.toStdString();
     EXPECT_EQ(rows().state(), Dataset::State::Edit);
 
     form.Kilepes->trigger();

@@ -217,19 +217,25 @@ TEST(ProjektRules, SettlementDateIsTenDaysLater) {
 }
 
 struct VatCase {
-  double novekedes;
+  Decimal novekedes;
   QVariant afa;
   int forditott;
   int projekt;
-  std::optional<double> expected;
+  std::optional<Decimal> expected;
 };
 
 TEST(ProjektRules, PlannedVatOnlyOverAnEmptyOrZeroVatOfANormalProject) {
   const std::vector<VatCase> cases{
-      {100000, QVariant(), 0, 201, 27000.0},     {100000, QVariant(0.0), 0, 201, 27000.0},
-      {-50000, QVariant(0.0), 0, 201, -13500.0}, {200000, QVariant(27000.0), 0, 201, std::nullopt},
-      {100000, QVariant(0.0), 1, 202, std::nullopt}, {100000, QVariant(0.0), 0, 0, std::nullopt},
-      {333.33, QVariant(0.0), 0, 201, 333.33 * 0.27}};
+      {Decimal(100000), QVariant(), 0, 201, Decimal(27000)},
+      {Decimal(100000), QVariant(0.0), 0, 201, Decimal(27000)},
+      {Decimal(-50000), QVariant(0.0), 0, 201, Decimal(-13500)},
+      {Decimal(200000), QVariant(27000.0), 0, 201, std::nullopt},
+      {Decimal(200000), QVariant::fromValue(Decimal(27000)), 0, 201, std::nullopt},
+      {Decimal(100000), QVariant::fromValue(Decimal()), 0, 201, Decimal(27000)},
+      {Decimal(100000), QVariant(0.0), 1, 202, std::nullopt},
+      {Decimal(100000), QVariant(0.0), 0, 0, std::nullopt},
+      // Exact, not the nearest double: 333.33 × 0.27 = 89.9991.
+      {Decimal::fromUnits(33333, 2), QVariant(0.0), 0, 201, Decimal::fromUnits(899991, 4)}};
   for (const VatCase& c : cases)
     EXPECT_EQ(projekt::plannedVat(c.novekedes, c.afa, c.forditott, c.projekt), c.expected)
         << c.novekedes << " over " << c.afa.toString().toStdString() << " in " << c.projekt;
@@ -290,9 +296,9 @@ TEST_F(ProjektFormTest, HeaderFiguresTabsAndToolBarsOfAProjectPlannedByHand) {
   EXPECT_FALSE(form.Raktarmozgas_megjelenites->isEnabled());
   EXPECT_EQ(form.Segitseg->shortcut(), QKeySequence(Qt::Key_F1));
 
-  EXPECT_EQ(titles(form.Tervezes.grid), (QStringList{"Dátum", "Pü.dátum", "Összeg", "Áfa összeg", "Partner", "Leírás"}));
-  EXPECT_EQ(column(form.Tervezes.grid, QStringLiteral("novekedes")),
-            (QStringList{"-40 000,00", "100 000,00"}));
+  EXPECT_EQ(titles(form.Tervezes.grid),
+            (QStringList{"Dátum", "Pü.dátum", "Összeg", "Áfa összeg", "Partner", "Leírás"}));
+  EXPECT_EQ(column(form.Tervezes.grid, QStringLiteral("novekedes")), (QStringList{"-40 000,00", "100 000,00"}));
   EXPECT_EQ(column(form.Tervezes.grid, QStringLiteral("partner_str")), (QStringList{"Gamma Zrt.", "Alfa Kft."}));
   const auto texts = [](const QList<QAction*>& actions) {
     QStringList list;
@@ -302,16 +308,16 @@ TEST_F(ProjektFormTest, HeaderFiguresTabsAndToolBarsOfAProjectPlannedByHand) {
   EXPECT_EQ(texts(form.Tervezes.grid->popupMenu()->actions()),
             (QStringList{"Újtétel felvitele", "Visszavonás", "Tétel törlés", "-", "Táblázat oszlopainak karbantartása",
                          "Táblázat oszlopbeállításainak mentése"}));
-  for (DBGrid* grid : {form.DBGrid_arbevetel, form.DBGrid_szallitoi, form.KorrekcioTartozas.grid,
-                       form.KorrekcioKoveteles.grid}) {
+  for (DBGrid* grid :
+       {form.DBGrid_arbevetel, form.DBGrid_szallitoi, form.KorrekcioTartozas.grid, form.KorrekcioKoveteles.grid}) {
     const QStringList menu = texts(grid->popupMenu()->actions());
-    EXPECT_EQ(menu.mid(menu.size() - 2), (QStringList{"Táblázat oszlopainak karbantartása",
-                                                      "Táblázat oszlopbeállításainak mentése"}))
+    EXPECT_EQ(menu.mid(menu.size() - 2),
+              (QStringList{"Táblázat oszlopainak karbantartása", "Táblázat oszlopbeállításainak mentése"}))
         << grid->objectName().toStdString();
   }
-  for (const char* name : {"OszlopMentes_tervezes", "OszlopMentes_Arbevetel", "OszlopMentes_szallitoi",
-                           "OszlopMentes_korrekcio_tartozas", "OszlopKarbantartas_korrekcio_koveteles",
-                           "Ujtetel_korrekcio_tartozas", "Rogzites_korrekcio_koveteles"})
+  for (const char* name :
+       {"OszlopMentes_tervezes", "OszlopMentes_Arbevetel", "OszlopMentes_szallitoi", "OszlopMentes_korrekcio_tartozas",
+        "OszlopKarbantartas_korrekcio_koveteles", "Ujtetel_korrekcio_tartozas", "Rogzites_korrekcio_koveteles"})
     EXPECT_NE(form.findChild<QAction*>(QLatin1String(name)), nullptr) << name;
   EXPECT_TRUE(dialogs.calls().empty());
 }
@@ -325,7 +331,7 @@ TEST_F(ProjektFormTest, ANewPlannedItemTakesItsDefaultsDatesAndVatWhileBeingEnte
   EXPECT_EQ(terv().field(QStringLiteral("projekt")).asInteger(), kKezi);
   EXPECT_EQ(terv().field(QStringLiteral("partner_kod")).asInteger(), kAlfa);
   EXPECT_EQ(terv().field(QStringLiteral("tipus")).asInteger(), 1);
-  EXPECT_EQ(terv().field(QStringLiteral("novekedes")).asFloat(), 0.0);
+  EXPECT_EQ(terv().field(QStringLiteral("novekedes")).asDecimal(), Decimal(0));
   EXPECT_FALSE(terv().field(QStringLiteral("afa")).isNull()) << "a new item starts with VAT 0, not empty";
   EXPECT_EQ(edit(form.Tervezes, QStringLiteral("partner_str"))->text(), QStringLiteral("Alfa Kft."));
   EXPECT_TRUE(edit(form.Tervezes, QStringLiteral("datum"))->hasFocus());
@@ -334,26 +340,27 @@ TEST_F(ProjektFormTest, ANewPlannedItemTakesItsDefaultsDatesAndVatWhileBeingEnte
   EXPECT_EQ(terv().field(QStringLiteral("datum_pugyi")).asDate(), QDate(2025, 6, 11));
   EXPECT_EQ(edit(form.Tervezes, QStringLiteral("datum_pugyi"))->text(), QStringLiteral("2025.06.11."));
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("100000"));
-  EXPECT_EQ(terv().field(QStringLiteral("afa")).asFloat(), 27000.0);
+  EXPECT_EQ(terv().field(QStringLiteral("afa")).asDecimal(), Decimal(27000));
   EXPECT_EQ(edit(form.Tervezes, QStringLiteral("afa"))->text(), QStringLiteral("27 000"));
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("200000"));
-  EXPECT_EQ(terv().field(QStringLiteral("afa")).asFloat(), 27000.0) << "a VAT that is not 0 stays";
+  EXPECT_EQ(terv().field(QStringLiteral("afa")).asDecimal(), Decimal(27000)) << "a VAT that is not 0 stays";
   type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("Második ütem"));
 
   QTest::mouseClick(form.Tervezes.rogzitesButton, Qt::LeftButton);
   EXPECT_EQ(terv().state(), Dataset::State::Browse);
   EXPECT_TRUE(form.Tervezes.grid->hasFocus());
-  EXPECT_EQ(sql(QStringLiteral("SELECT datum || ' ' || datum_pugyi || ' ' || novekedes::float8 || ' ' || afa::float8"
-                               " || ' ' || partner_kod || ' ' || leiras || ' ' || c_userid || ' ' || (c_date IS NOT NULL)"
-                               " FROM projektek_konyveles WHERE leiras = 'Második ütem'")),
-            QStringLiteral("2025-06-01 2025-06-11 200000 27000 101 Második ütem admin2 true"));
+  EXPECT_EQ(
+      sql(QStringLiteral("SELECT datum || ' ' || datum_pugyi || ' ' || novekedes::float8 || ' ' || afa::float8"
+                         " || ' ' || partner_kod || ' ' || leiras || ' ' || c_userid || ' ' || (c_date IS NOT NULL)"
+                         " FROM projektek_konyveles WHERE leiras = 'Második ütem'")),
+      QStringLiteral("2025-06-01 2025-06-11 200000 27000 101 Második ütem admin2 true"));
 
   // The rules are for new items only: changing a stored item keeps its dates and VAT.
   type(edit(form.Tervezes, QStringLiteral("datum")), QStringLiteral("2025.07.01."));
   ASSERT_EQ(terv().state(), Dataset::State::Edit);
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("300000"));
   EXPECT_EQ(terv().field(QStringLiteral("datum_pugyi")).asDate(), QDate(2025, 6, 11));
-  EXPECT_EQ(terv().field(QStringLiteral("afa")).asFloat(), 27000.0);
+  EXPECT_EQ(terv().field(QStringLiteral("afa")).asDecimal(), Decimal(27000));
   click(form.Tervezes.Rogzites);
   EXPECT_EQ(sql(QStringLiteral("SELECT datum || ' ' || datum_pugyi || ' ' || novekedes::float8 || ' ' || m_userid"
                                " FROM projektek_konyveles WHERE leiras = 'Második ütem'")),
@@ -371,9 +378,8 @@ struct VatOfProject {
 // Whatever the project, the stored item carries a VAT the calendar can add, so its
 // gross amount novekedes + afa is never empty.
 TEST_F(ProjektFormTest, TheVatOfANewItemFollowsItsProject) {
-  const std::vector<VatOfProject> cases{{kKezi, "-50 000", -50000, -13500},
-                                        {kFordított, "100000", 100000, 0},
-                                        {0, "100 000", 100000, 0}};
+  const std::vector<VatOfProject> cases{
+      {kKezi, "-50 000", -50000, -13500}, {kFordított, "100000", 100000, 0}, {0, "100 000", 100000, 0}};
   for (const VatOfProject& c : cases) {
     open(c.projekt);
     click(form.Tervezes.Ujtetel);
@@ -396,9 +402,16 @@ struct TypedAmount {
 };
 
 TEST_F(ProjektFormTest, ANetAmountIsReadAsTheNumberMeantOrRefusedNeverStoredAsAnother) {
-  const std::vector<TypedAmount> cases{{"100 000", 100000.0},   {"1 234,5", 1234.5}, {"-2 500,75", -2500.75},
-                                       {"1.234,5", std::nullopt}, {"12 34", std::nullopt},
-                                       {"100 000 Ft", std::nullopt}, {"1,234.5", std::nullopt}};
+  const std::vector<TypedAmount> cases{{"100 000", 100000.0},
+                                       {"1 234,5", 1234.5},
+                                       {"-2 500,75", -2500.75},
+                                       {"1.234,5", 1234.5},
+                                       {"1.500", 1500.0},
+                                       {"12 34", std::nullopt},
+                                       {"100 000 Ft", std::nullopt},
+                                       {"1,234.5", std::nullopt},
+                                       {"1.5", std::nullopt},
+                                       {"12345678901234567890", std::nullopt}};
   open(kKezi);
   for (const TypedAmount& c : cases) {
     const QString text = QString::fromUtf8(c.text);
@@ -432,7 +445,8 @@ TEST_F(ProjektFormTest, ClosingWithAnUnsavedItemDiscardsItAndUndoAndDeleteWorkAt
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("55555"));
   click(form.Kilepes);
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE novekedes = 55555")), QStringLiteral("0"));
+  EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE novekedes = 55555")),
+            QStringLiteral("0"));
 
   open(kKezi);
   EXPECT_EQ(terv().recordCount(), 2);
@@ -463,8 +477,8 @@ TEST_F(ProjektFormTest, AnAutomaticallyPlannedProjectAllowsNoPlanningByHand) {
   EXPECT_FALSE(form.Tervezes.panel->isEnabled());
   EXPECT_FALSE(form.Tervezes.grid->isEnabled());
   EXPECT_FALSE(form.SpeedButton_partner->isEnabled());
-  for (QAction* action : {form.Tervezes.Ujtetel, form.Tervezes.Torles, form.Tervezes.Visszavonas,
-                          form.Tervezes.Rogzites})
+  for (QAction* action :
+       {form.Tervezes.Ujtetel, form.Tervezes.Torles, form.Tervezes.Visszavonas, form.Tervezes.Rogzites})
     EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
   EXPECT_FALSE(form.Tervezes.rogzitesButton->isEnabled());
   form.Frissites->trigger();
@@ -506,8 +520,9 @@ TEST_F(ProjektFormTest, PickingAPartnerForAShownItemPutsItIntoEditAndACancelledP
 }
 
 TEST_F(ProjektFormTest, TitlesSortThePlannedItemsAndDatumTwiceSortsDescending) {
-  db.exec(QStringLiteral("INSERT INTO projektek_konyveles (projekt, partner_kod, tipus, datum, novekedes, afa, leiras)"
-                         " VALUES (201, 101, 1, '2025-03-01', 500000, 135000, 'Közép')"));
+  db.exec(
+      QStringLiteral("INSERT INTO projektek_konyveles (projekt, partner_kod, tipus, datum, novekedes, afa, leiras)"
+                     " VALUES (201, 101, 1, '2025-03-01', 500000, 135000, 'Közép')"));
   open(kKezi);
   DBGrid* grid = form.Tervezes.grid;
   EXPECT_EQ(column(grid, QStringLiteral("leiras")), (QStringList{"Anyag", "Közép", "Első ütem"}));
@@ -535,8 +550,9 @@ TEST_F(ProjektFormTest, CustomerDocumentsShowWhatIsOpenPaidAndEarned) {
   const test::OwnTempFolder own;
   open(kKezi);
   DBGrid* grid = form.DBGrid_arbevetel;
-  EXPECT_EQ(titles(grid), (QStringList{"Dátum", "Bizonylat", "Bizonylatszám", "Kelte", "Telj.dátuma", "Fiz.határidő",
-                                 "Nettó árbevétel", "Bruttó árbevétel", "Fizetve", "Nyilv.ár", "Haszon", "Vevő"}));
+  EXPECT_EQ(titles(grid),
+            (QStringList{"Dátum", "Bizonylat", "Bizonylatszám", "Kelte", "Telj.dátuma", "Fiz.határidő",
+                         "Nettó árbevétel", "Bruttó árbevétel", "Fizetve", "Nyilv.ár", "Haszon", "Vevő"}));
   // By date: the open note, the EUR invoice, the unpaid invoice, the usage note; the
   // cancelled pair and the note invoiced in full are missing.
   EXPECT_EQ(column(grid, QStringLiteral("bizonylatszam")), (QStringList{"SZL-1", "SZLA-2", "SZLA-5", "PF-6"}));
@@ -581,8 +597,8 @@ TEST_F(ProjektFormTest, CustomerDocumentsShowWhatIsOpenPaidAndEarned) {
 TEST_F(ProjektFormTest, SupplierInvoicesSumTheirPaymentsAndSortByTitle) {
   open(kKezi);
   DBGrid* grid = form.DBGrid_szallitoi;
-  EXPECT_EQ(titles(grid), (QStringList{"Kelte", "Bizonylatszám", "Telj.dátum", "Fiz.határidő", "Nettó", "Bruttó", "Fizetve",
-                                 "Partner", "Ország", "Iszám", "Település", "Utca"}));
+  EXPECT_EQ(titles(grid), (QStringList{"Kelte", "Bizonylatszám", "Telj.dátum", "Fiz.határidő", "Nettó", "Bruttó",
+                                       "Fizetve", "Partner", "Ország", "Iszám", "Település", "Utca"}));
   EXPECT_EQ(column(grid, QStringLiteral("bizonylatszam")), (QStringList{"GZ-402", "GZ-401"}));
   EXPECT_EQ(column(grid, QStringLiteral("osszeg")), (QStringList{"", "50 000,00"})) << "two part payments summed";
   EXPECT_EQ(column(grid, QStringLiteral("brutto_vegosszeg_huf")), (QStringList{"20 000,00", "100 000,00"}));
@@ -657,8 +673,9 @@ TEST_F(ProjektFormTest, RefreshKeepsEachListOnItsRowAndLeavesAnEditAlone) {
   terv().locate(QStringLiteral("leiras"), QStringLiteral("Első ütem"));
   const int kod = terv().field(QStringLiteral("kod")).asInteger();
   form.ArbevetelZQuery->locate(QStringLiteral("bizonylatszam"), QStringLiteral("SZLA-5"));
-  db.exec(QStringLiteral("INSERT INTO projektek_konyveles (projekt, partner_kod, tipus, datum, novekedes, afa)"
-                         " VALUES (201, 101, 1, '2025-01-01', 1, 0), (201, 101, 1, '2025-01-02', 2, 0)"));
+  db.exec(
+      QStringLiteral("INSERT INTO projektek_konyveles (projekt, partner_kod, tipus, datum, novekedes, afa)"
+                     " VALUES (201, 101, 1, '2025-01-01', 1, 0), (201, 101, 1, '2025-01-02', 2, 0)"));
   form.Frissites->trigger();
   EXPECT_EQ(terv().recordCount(), 4);
   EXPECT_EQ(terv().field(QStringLiteral("kod")).asInteger(), kod);
@@ -755,7 +772,7 @@ TEST_F(ProjektFormTest, AnEmptiedVatOrDateIsNotStoredAsSomethingElse) {
   EXPECT_EQ(terv().field(QStringLiteral("datum_pugyi")).asDate(), QDate(2025, 5, 20)) << "no date, no new settlement";
   type(edit(form.Tervezes, QStringLiteral("datum")), QStringLiteral("2025.05.12"));
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("1 000"));
-  EXPECT_EQ(terv().field(QStringLiteral("afa")).asFloat(), 270.0);
+  EXPECT_EQ(terv().field(QStringLiteral("afa")).asDecimal(), Decimal(270));
   type(edit(form.Tervezes, QStringLiteral("afa")), QString());
   type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("áfa nélkül"));
   click(form.Tervezes.Rogzites);
@@ -775,7 +792,8 @@ TEST_F(ProjektFormTest, AServerRefusalIsShownAndTheItemWaitsInItsInsert) {
   ASSERT_EQ(dialogs.calls().size(), 1u);
   EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("tervezett_korlat")));
   EXPECT_EQ(terv().state(), Dataset::State::Insert);
-  EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE novekedes >= 1e9")), QStringLiteral("0"));
+  EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE novekedes >= 1e9")),
+            QStringLiteral("0"));
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("2 000"));
   click(form.Tervezes.Rogzites);
   EXPECT_EQ(terv().state(), Dataset::State::Browse);

@@ -25,8 +25,8 @@ namespace {
 
 const QColor kDarkRed(128, 0, 0);
 
-QString whole(double value) { return GroupThousands(format::plainNumber(std::round(value) + 0.0)); }
-QString exact(double value) { return GroupThousands(format::plainNumber(value)); }
+QString whole(const Decimal& value) { return GroupThousands(format::plainNumber(value.rounded(0))); }
+QString exact(const Decimal& value) { return GroupThousands(format::plainNumber(value)); }
 
 struct ProjektOsszesitoTest : ::testing::Test {
   ProjektOsszesitoTest() : db(TestDatabase::Template::Demo) {
@@ -62,8 +62,8 @@ TEST_F(ProjektOsszesitoTest, PanelsShowTheFiguresOfAllProjectsAndMatchIndependen
   showForm();
   const TProjektForgalomInfo f = figures();
   // The demo company has documents: a panel of zeros would prove nothing.
-  ASSERT_NE(f.szamla.netto, 0.0);
-  ASSERT_NE(f.szallitoi_szamla.brutto, 0.0);
+  ASSERT_FALSE(f.szamla.netto.isZero());
+  ASSERT_FALSE(f.szallitoi_szamla.brutto.isZero());
 
   EXPECT_EQ(form.Figures->Label_terv_bevetel->text(), whole(f.tervezett_bevetel.netto));
   EXPECT_EQ(form.Figures->Label_terv_kiadas->text(), whole(f.tervezett_kiadas.netto));
@@ -77,12 +77,12 @@ TEST_F(ProjektOsszesitoTest, PanelsShowTheFiguresOfAllProjectsAndMatchIndependen
   EXPECT_EQ(form.Figures->Label_kov_kiegyenlites->text(), whole(f.kiegyenlites.brutto));
   EXPECT_EQ(form.Figures->Label_kov_korrekcio->text(), exact(f.korrekcio_koveteles));
   EXPECT_EQ(form.Figures->Label_kov_egyenleg->text(),
-            exact(std::round(f.kiegyenlites.brutto - f.szamla.brutto) + f.korrekcio_koveteles));
+            exact((f.kiegyenlites.brutto - f.szamla.brutto).rounded(0) + f.korrekcio_koveteles));
   EXPECT_EQ(form.Figures->Label_kot_bizonylatolt->text(), whole(f.szallitoi_szamla.brutto));
   EXPECT_EQ(form.Figures->Label_kot_kiegyenlites->text(), whole(f.szallitoi_kiegyenlites.brutto));
   EXPECT_EQ(form.Figures->Label_kot_korrekcio->text(), exact(f.korrekcio_tartozas));
   EXPECT_EQ(form.Figures->Label_kot_egyenleg->text(),
-            exact(std::round(f.szallitoi_kiegyenlites.brutto - f.szallitoi_szamla.brutto) + f.korrekcio_tartozas));
+            exact((f.szallitoi_kiegyenlites.brutto - f.szallitoi_szamla.brutto).rounded(0) + f.korrekcio_tartozas));
 
   // Checked behind the program's back: supplier invoices of every project, each once.
   const QString supplierGross = db.scalar(
@@ -99,7 +99,7 @@ TEST_F(ProjektOsszesitoTest, NegativeActualBalanceIsDarkRedOtherwiseTheCostColou
   // Costly stock turns the actual balance negative; free stock makes it the revenue.
   db.exec(QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_atlagar = 1000000000"));
   const TProjektForgalomInfo loss = figures();
-  ASSERT_LT(loss.tenyleges_bevetel.netto - loss.tenyleges_kiadas.netto, 0.0);
+  ASSERT_TRUE((loss.tenyleges_bevetel.netto - loss.tenyleges_kiadas.netto).isNegative());
   showForm();
   EXPECT_TRUE(form.Figures->Label_teny_egyenleg->text().startsWith(QLatin1Char('-')));
   EXPECT_EQ(balanceColour(), kDarkRed);
@@ -107,7 +107,7 @@ TEST_F(ProjektOsszesitoTest, NegativeActualBalanceIsDarkRedOtherwiseTheCostColou
 
   db.exec(QStringLiteral("UPDATE raktar_mozgas SET forras_raktar_atlagar = 0"));
   const TProjektForgalomInfo gain = figures();
-  ASSERT_GE(gain.tenyleges_bevetel.netto - gain.tenyleges_kiadas.netto, 0.0);
+  ASSERT_FALSE((gain.tenyleges_bevetel.netto - gain.tenyleges_kiadas.netto).isNegative());
   form.Frissites->trigger();
   EXPECT_EQ(form.Figures->Label_teny_egyenleg->text(), whole(gain.szamla.netto));
   EXPECT_EQ(balanceColour(), costColour());

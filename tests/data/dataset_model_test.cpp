@@ -14,8 +14,9 @@ using zelvik::test::TestDatabase;
 namespace {
 struct DatasetModelTest : ::testing::Test {
   DatasetModelTest() : session(QStringLiteral("ZConnection"), Session::Isolation::ReadCommitted, true) {
-    db.exec(QStringLiteral("CREATE TABLE proba_tetel (kod serial PRIMARY KEY, nev text, osszeg numeric(16,2), rejtett int);"
-                           "INSERT INTO proba_tetel (nev, osszeg) VALUES ('egy', 1234567.4), ('kettő', -2500)"));
+    db.exec(
+        QStringLiteral("CREATE TABLE proba_tetel (kod serial PRIMARY KEY, nev text, osszeg numeric(16,2), rejtett int);"
+                       "INSERT INTO proba_tetel (nev, osszeg) VALUES ('egy', 1234567.4), ('kettő', -2500)"));
     session.setParams(db.params());
     session.connectToServer();
     q.setSession(&session);
@@ -52,7 +53,8 @@ TEST_F(DatasetModelTest, EditingInTheGridPostsThroughTheDataset) {
   EXPECT_EQ(q.recNo(), 1);
   EXPECT_EQ(q.state(), Dataset::State::Edit);
   q.post();
-  EXPECT_EQ(db.scalar(QStringLiteral("SELECT nev FROM proba_tetel ORDER BY kod DESC LIMIT 1")), QStringLiteral("második"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT nev FROM proba_tetel ORDER BY kod DESC LIMIT 1")),
+            QStringLiteral("második"));
   EXPECT_TRUE(model.flags(model.index(0, 1)).testFlag(Qt::ItemIsEditable));
   q.setReadOnly(true);
   EXPECT_FALSE(model.flags(model.index(0, 1)).testFlag(Qt::ItemIsEditable));
@@ -78,7 +80,8 @@ TEST_F(DatasetModelTest, RowCountFollowsInsertCancelAndDelete) {
 TEST_F(DatasetModelTest, CellStylerColoursRows) {
   DatasetModel model(&q);
   model.setCellStyler([this](int row, int, int role) -> QVariant {
-    if (role == Qt::BackgroundRole && q.value(row, q.fieldIndex(QStringLiteral("osszeg"))).toDouble() < 0)
+    if (role == Qt::BackgroundRole &&
+        decimalOf(q.value(row, q.fieldIndex(QStringLiteral("osszeg")))).value_or(Decimal()).isNegative())
       return QColor(0xC2, 0x36, 0x39);
     return {};
   });

@@ -11,7 +11,8 @@ namespace {
 struct DatasetTest : ::testing::Test {
   DatasetTest() : session(QStringLiteral("ZConnection"), Session::Isolation::ReadCommitted, true) {
     db.exec(QStringLiteral(
-        "CREATE TABLE termek (kod serial PRIMARY KEY, nev varchar(40) NOT NULL, ar numeric(16,2), csoport int DEFAULT 0, "
+        "CREATE TABLE termek (kod serial PRIMARY KEY, nev varchar(40) NOT NULL, ar numeric(16,2), csoport int DEFAULT "
+        "0, "
         "  kelt date);"
         "CREATE TABLE csoport (kod serial PRIMARY KEY, nev text);"
         "INSERT INTO csoport (kod, nev) VALUES (1, 'Alap'), (2, 'Extra');"
@@ -41,7 +42,7 @@ TEST_F(DatasetTest, OpensWithNamedParametersAndWalksTheRows) {
   q.open();
   ASSERT_EQ(q.recordCount(), 2);
   EXPECT_EQ(q.field(QStringLiteral("NEV")).asString(), QStringLiteral("Körte"));
-  EXPECT_EQ(q.field(QStringLiteral("ar")).type(), FieldType::Float);
+  EXPECT_EQ(q.field(QStringLiteral("ar")).type(), FieldType::Decimal);
   QStringList names;
   for (q.first(); !q.eof(); q.next()) names << q.field(QStringLiteral("nev")).asString();
   EXPECT_EQ(names, (QStringList{"Körte", "Kókusz"}));
@@ -68,10 +69,11 @@ TEST_F(DatasetTest, CalculatedFieldsAreComputedOnlyForRowsReadAndCached) {
   db.exec(QStringLiteral("INSERT INTO termek (nev, ar) SELECT 'tétel ' || g, g FROM generate_series(1, 5000) g"));
   Dataset& q = query({"select kod, nev, ar from termek order by kod"});
   int calls = 0;
-  q.addCalculatedField(QStringLiteral("brutto"), FieldType::Float, QStringLiteral("Bruttó"), QStringLiteral("#,##0"));
+  q.addCalculatedField(QStringLiteral("brutto"), FieldType::Decimal, QStringLiteral("Bruttó"), QStringLiteral("#,##0"));
   q.onCalcFields.add([&](Dataset& d) {
     ++calls;
-    d.field(QStringLiteral("brutto")).setValue(d.field(QStringLiteral("ar")).asFloat() * 1.27);
+    d.field(QStringLiteral("brutto"))
+        .setValue(QVariant::fromValue(d.field(QStringLiteral("ar")).asDecimal() * Decimal::fromUnits(127, 2)));
   });
   q.open();
   EXPECT_EQ(calls, 0);
@@ -80,7 +82,7 @@ TEST_F(DatasetTest, CalculatedFieldsAreComputedOnlyForRowsReadAndCached) {
   EXPECT_EQ(q.displayText(4003, q.fieldIndex(QStringLiteral("brutto"))), QStringLiteral("5 080"));
   EXPECT_EQ(calls, 1);
   q.moveTo(1);
-  EXPECT_NEAR(q.field(QStringLiteral("brutto")).asFloat(), 250.5 * 1.27, 1e-9);
+  EXPECT_EQ(q.field(QStringLiteral("brutto")).asDecimal(), Decimal::fromUnits(318135, 3));
   EXPECT_EQ(calls, 2);
 }
 
@@ -160,7 +162,7 @@ TEST_F(DatasetTest, RequiredFlagsComeFromTheCatalogAndCanBeSwitchedOff) {
 TEST_F(DatasetTest, AFailingBeforePostKeepsTheEditPending) {
   Dataset& q = query({"select * from termek order by kod"});
   q.beforePost.add([](Dataset& d) {
-    if (d.field(QStringLiteral("ar")).asFloat() < 0) throw DatasetError(QStringLiteral("negatív ár"));
+    if (d.field(QStringLiteral("ar")).asDecimal().isNegative()) throw DatasetError(QStringLiteral("negatív ár"));
   });
   q.open();
   q.edit();
@@ -168,7 +170,7 @@ TEST_F(DatasetTest, AFailingBeforePostKeepsTheEditPending) {
   EXPECT_THROW(q.post(), DatasetError);
   EXPECT_EQ(q.state(), Dataset::State::Edit);
   q.cancel();
-  EXPECT_DOUBLE_EQ(q.field(QStringLiteral("ar")).asFloat(), 100);
+  EXPECT_EQ(q.field(QStringLiteral("ar")).asDecimal(), Decimal(100));
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT ar FROM termek WHERE nev = 'alma'")), QStringLiteral("100.00"));
 }
 
@@ -224,17 +226,17 @@ TEST_F(DatasetTest, InMemoryTableHoldsRowsWithoutADatabase) {
   Dataset memory;
   memory.setObjectName(QStringLiteral("MemTable"));
   memory.fieldSetup(QStringLiteral("datum")).type = FieldType::Date;
-  memory.fieldSetup(QStringLiteral("osszeg")).type = FieldType::Float;
+  memory.fieldSetup(QStringLiteral("osszeg")).type = FieldType::Decimal;
   memory.open();
   for (int i = 1; i <= 3; ++i) {
     memory.append();
     memory.field(QStringLiteral("datum")).setValue(QDate(2024, 1, i));
-    memory.field(QStringLiteral("osszeg")).setValue(i * 1000.0);
+    memory.field(QStringLiteral("osszeg")).setValue(i * 1000);
     memory.post();
   }
   EXPECT_EQ(memory.recordCount(), 3);
   EXPECT_TRUE(memory.locate(QStringLiteral("datum"), QDate(2024, 1, 2)));
-  EXPECT_DOUBLE_EQ(memory.field(QStringLiteral("osszeg")).asFloat(), 2000);
+  EXPECT_EQ(memory.field(QStringLiteral("osszeg")).asDecimal(), Decimal(2000));
   memory.remove();
   EXPECT_EQ(memory.recordCount(), 2);
   memory.clearRows();
@@ -249,4 +251,51 @@ TEST_F(DatasetTest, StatementsRunThroughExecSqlReportMatchedRows) {
   // Rows that already hold the value still count as matched.
   q.sql()[1] = QStringLiteral(" where csoport = 3");
   EXPECT_EQ(q.execSql(), 2);
+}
+
+// Amounts go to the server and come back digit for digit, and an amount the column
+// cannot hold is refused before anything is sent.
+TEST_F(DatasetTest, AmountsTravelExactlyAndTooLargeOnesAreRefused) {
+  db.exec(
+      QStringLiteral("CREATE TABLE osszegek (kod serial PRIMARY KEY, penz numeric(16,2), terv numeric(18,4), db int);"
+                     "INSERT INTO osszegek (penz, terv, db) VALUES (12345678901234.57, 99999999999999.9999, 1);"));
+  Dataset& q = query({"select kod, penz, terv, db from osszegek order by kod"});
+  q.open();
+  EXPECT_EQ(q.field(QStringLiteral("penz")).asString(), QStringLiteral("12345678901234.57"));
+  EXPECT_EQ(q.field(QStringLiteral("terv")).asString(), QStringLiteral("99999999999999.9999"));
+  q.fieldDef(q.fieldIndex(QStringLiteral("penz"))).displayFormat = QStringLiteral("###,###,###,###,##0.00");
+  EXPECT_EQ(q.field(QStringLiteral("penz")).displayText(), QStringLiteral("12 345 678 901 234,57"));
+
+  q.edit();
+  q.field(QStringLiteral("penz")).setValue(QStringLiteral("99 999 999 999 999,99"));
+  q.field(QStringLiteral("terv")).setValue(QStringLiteral("1.234,5678"));
+  q.post();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT penz || ' ' || terv FROM osszegek")),
+            QStringLiteral("99999999999999.99 1234.5678"));
+
+  struct Refused {
+    const char* field;
+    const char* text;
+    const char* says;
+  };
+  for (const Refused& c :
+       {Refused{"penz", "100 000 000 000 000", "99 999 999 999 999,99"},
+        Refused{"penz", "12345678901234567890", "99 999 999 999 999,99"}, Refused{"penz", "1.5", "vessző"},
+        Refused{"penz", "0,125", "2 tizedesjegy"}, Refused{"terv", "123456789012345", "99 999 999 999 999,9999"},
+        Refused{"db", "1,5", "egész"}, Refused{"db", "12 345 678 901", "999 999 999"}}) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.text);
+    q.edit();
+    try {
+      q.field(QString::fromLatin1(c.field)).setValue(QString::fromUtf8(c.text));
+      ADD_FAILURE() << "accepted";
+    } catch (const DatasetError& error) {
+      EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.says))) << error.message().toStdString();
+    }
+    q.cancel();
+  }
+  // A computed value with more decimals than the column keeps is rounded, halves away from zero.
+  q.edit();
+  q.field(QStringLiteral("penz")).setValue(QVariant::fromValue(*Decimal::fromPlainText(QStringLiteral("-0.125"))));
+  q.post();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT penz || ' ' || terv FROM osszegek")), QStringLiteral("-0.13 1234.5678"));
 }

@@ -141,9 +141,9 @@ TEST_F(LookupTest, MissingCodesGiveTheDocumentedEmptyResults) {
        [](TDM& dm) {
          KedvezmenyInfo k;
          k.Kod = 55;
-         k.Kedvezmeny = 3;
+         k.Kedvezmeny = Decimal(3);
          const bool found = dm.GetKedvezmenyInfo(999, k);
-         return QString("%1|%2|%3").arg(int(found)).arg(k.Kod).arg(k.Kedvezmeny);
+         return QString("%1|%2|%3").arg(int(found)).arg(k.Kod).arg(k.Kedvezmeny.toPlainText());
        },
        "0|55|3"},
   };
@@ -191,7 +191,7 @@ TEST_F(LookupTest, FoundRowsFillTheirRecords) {
   KedvezmenyInfo k;
   ASSERT_TRUE(dm.GetKedvezmenyInfo(2, k));
   EXPECT_EQ(k.Kod, 2);
-  EXPECT_DOUBLE_EQ(k.Kedvezmeny, 12.5);
+  EXPECT_EQ(k.Kedvezmeny, Decimal::fromUnits(125, 1));
   EXPECT_EQ(k.lang_0000040e, "Törzsvásárló");
   EXPECT_EQ(k.kotott_fizetesmod, 1);
   EXPECT_EQ(k.fizetesmod, 3);

@@ -17,7 +17,9 @@ namespace {
 
 // Every amount of the record by name ("szamla.netto"), so a test states the figures it
 // expects and every other one is checked to be 0.
+// Expected figures are written as numbers; the figures read are exact.
 using Figures = std::map<std::string, double>;
+using Actual = std::map<std::string, Decimal>;
 
 const std::pair<const char*, TEgysegar TProjektForgalomInfo::*> kAmounts[] = {
     {"tervezett_bevetel", &TProjektForgalomInfo::tervezett_bevetel},
@@ -35,8 +37,8 @@ const std::pair<const char*, TEgysegar TProjektForgalomInfo::*> kAmounts[] = {
     {"szallitoi_kiegyenlites", &TProjektForgalomInfo::szallitoi_kiegyenlites},
 };
 
-Figures flatten(const TProjektForgalomInfo& info) {
-  Figures out;
+Actual flatten(const TProjektForgalomInfo& info) {
+  Actual out;
   for (const auto& [name, member] : kAmounts) {
     out[std::string(name) + ".netto"] = (info.*member).netto;
     out[std::string(name) + ".brutto"] = (info.*member).brutto;
@@ -47,11 +49,11 @@ Figures flatten(const TProjektForgalomInfo& info) {
 }
 
 void expectFigures(const TProjektForgalomInfo& info, const Figures& expected) {
-  const Figures actual = flatten(info);
+  const Actual actual = flatten(info);
   for (const auto& [name, value] : expected) EXPECT_TRUE(actual.count(name)) << "no such figure: " << name;
   for (const auto& [name, value] : actual) {
     const auto it = expected.find(name);
-    EXPECT_NEAR(value, it == expected.end() ? 0.0 : it->second, 0.005) << name;
+    EXPECT_EQ(value, Decimal::fromDouble(it == expected.end() ? 0.0 : it->second)) << name;
   }
 }
 
@@ -240,15 +242,15 @@ TEST_F(ProjectFiguresTest, CancelledDocumentsAndTheirReversalsChangeNoFigure) {
     payment(invoice, customer, 12700);
     const int note = document(kod, customer, {.fajta = 4});
     line(note, tetel27, {.mennyiseg = 3, .netto = 1000, .brutto = 1270, .atlagar = 500});
-    const Figures before = flatten(figures(kod));
-    ASSERT_DOUBLE_EQ(before.at("szamla.netto"), 10000);
-    ASSERT_DOUBLE_EQ(before.at("kiegyenlites.brutto"), 12700);
-    ASSERT_DOUBLE_EQ(before.at("szallitolevel.netto"), 3000);
+    const Actual before = flatten(figures(kod));
+    ASSERT_EQ(before.at("szamla.netto"), Decimal(10000));
+    ASSERT_EQ(before.at("kiegyenlites.brutto"), Decimal(12700));
+    ASSERT_EQ(before.at("szallitolevel.netto"), Decimal(3000));
 
     for (const int fajta : {4, 5, 13}) cancelledPair(kod, customer, fajta);
 
-    const Figures after = flatten(figures(kod));
-    for (const auto& [name, value] : before) EXPECT_NEAR(after.at(name), value, 0.005) << name;
+    const Actual after = flatten(figures(kod));
+    for (const auto& [name, value] : before) EXPECT_EQ(after.at(name), value) << name;
   }
 }
 
@@ -271,17 +273,17 @@ TEST_F(ProjectFiguresTest, ModeChoosesOneProjectAPartnersProjectsOrEveryProject)
   struct Case {
     const char* mode;
     int kod;
-    double expected;
+    qint64 expected;
   };
   const Case cases[] = {{"projekt", p1, 1000},    {"projekt", p3, 4000}, {"partner", customer, 3000},
                         {"partner", other, 4000}, {"", 0, 7500},         {"", p1, 7500}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.kod));
     const TProjektForgalomInfo info = figures(c.kod, QString::fromLatin1(c.mode));
-    EXPECT_DOUBLE_EQ(info.tervezett_bevetel.netto, c.expected);
-    EXPECT_DOUBLE_EQ(info.szamla.netto, c.expected);
-    EXPECT_DOUBLE_EQ(info.szallitoi_szamla.netto, c.expected);
-    EXPECT_DOUBLE_EQ(info.korrekcio_koveteles, c.expected);
+    EXPECT_EQ(info.tervezett_bevetel.netto, Decimal(c.expected));
+    EXPECT_EQ(info.szamla.netto, Decimal(c.expected));
+    EXPECT_EQ(info.szallitoi_szamla.netto, Decimal(c.expected));
+    EXPECT_EQ(info.korrekcio_koveteles, Decimal(c.expected));
   }
   EXPECT_TRUE(dialogs.calls().empty());
 }
@@ -293,8 +295,8 @@ TEST_F(ProjectFiguresTest, CodeZeroInAFilteredModeLeavesTheRecordAsTheCallerSetI
     SCOPED_TRACE(mode);
     TProjektForgalomInfo info;
     info.eredmeny = 7;
-    info.tervezett_bevetel = {1.5, 2.5, 0, QStringLiteral("EUR"), 0};
-    info.korrekcio_tartozas = 3;
+    info.tervezett_bevetel = {Decimal::fromUnits(15, 1), Decimal::fromUnits(25, 1), 0, QStringLiteral("EUR"), 0};
+    info.korrekcio_tartozas = Decimal(3);
     dm.GetProjektForgalomInfo(0, QString::fromLatin1(mode), info);
     EXPECT_EQ(info.eredmeny, 0);
     Figures expected{{"tervezett_bevetel.netto", 1.5}, {"tervezett_bevetel.brutto", 2.5}, {"korrekcio_tartozas", 3}};
@@ -303,7 +305,7 @@ TEST_F(ProjectFiguresTest, CodeZeroInAFilteredModeLeavesTheRecordAsTheCallerSetI
     EXPECT_TRUE(info.szamla.deviza.isEmpty());
   }
   EXPECT_TRUE(dialogs.calls().empty());
-  EXPECT_DOUBLE_EQ(figures(0, QString()).tervezett_bevetel.netto, 500);
+  EXPECT_EQ(figures(0, QString()).tervezett_bevetel.netto, Decimal(500));
 }
 
 TEST_F(ProjectFiguresTest, UnknownModeIsReportedEndsTheApplicationAndCountsEveryProject) {
@@ -316,11 +318,11 @@ TEST_F(ProjectFiguresTest, UnknownModeIsReportedEndsTheApplicationAndCountsEvery
     return QCoreApplication::exec();
   };
 
-  EXPECT_DOUBLE_EQ(figures(p1).tervezett_bevetel.netto, 1000);
+  EXPECT_EQ(figures(p1).tervezett_bevetel.netto, Decimal(1000));
   EXPECT_EQ(runEventLoop(200), 1);
   EXPECT_TRUE(dialogs.calls().empty());
 
-  EXPECT_DOUBLE_EQ(figures(p1, QStringLiteral("Projekt")).tervezett_bevetel.netto, 3000);
+  EXPECT_EQ(figures(p1, QStringLiteral("Projekt")).tervezett_bevetel.netto, Decimal(3000));
   ASSERT_EQ(dialogs.calls().size(), 1u);
   EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("GetProjektForgalomInfo - érvénytelen \"mode\" hiba: \"Projekt\""));
   EXPECT_EQ(runEventLoop(5000), 0);
@@ -623,21 +625,21 @@ TEST_F(ProjectFiguresDemoTest, AllProjectsAndEachPartnerAreTheSumsOfTheirProject
                          "ORDER BY kod OFFSET 1 LIMIT 1)")
               .arg(firstPartner));
 
-  Figures byProject, byPartner;
+  Actual byProject, byPartner;
   for (const int kod : codes(QStringLiteral("SELECT kod FROM projektek WHERE kod <> 0")))
     for (const auto& [name, value] : flatten(figures(kod))) byProject[name] += value;
   for (const int kod : codes(QStringLiteral("SELECT DISTINCT partner_kod FROM projektek WHERE kod <> 0")))
     for (const auto& [name, value] : flatten(figures(kod, QStringLiteral("partner")))) byPartner[name] += value;
-  const Figures all = flatten(figures(0, QString()));
+  const Actual all = flatten(figures(0, QString()));
 
   ASSERT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM projektek WHERE kod <> 0 AND partner_kod = 0")), "0");
   for (const char* name : {"szamla.brutto", "kiegyenlites.brutto", "szallitolevel.netto", "nyilv_szamla.brutto",
                            "projekt_felhasznalas.netto", "szallitoi_kiegyenlites.brutto", "tervezett_bevetel.netto",
                            "tervezett_kiadas.brutto", "korrekcio_koveteles"})
-    EXPECT_NE(byProject.at(name), 0) << name;
+    EXPECT_FALSE(byProject.at(name).isZero()) << name;
   for (const auto& [name, value] : byProject) {
-    EXPECT_NEAR(byPartner.at(name), value, 0.01) << name;
-    EXPECT_NEAR(all.at(name), value, 0.01) << name;
+    EXPECT_EQ(byPartner.at(name), value) << name;
+    EXPECT_EQ(all.at(name), value) << name;
   }
 }
 

@@ -33,8 +33,8 @@ ConnectionParams deadServer() {
 
 TEST_F(SessionTest, AwkwardTextsRoundTripAsParametersAndAsQuotedLiterals) {
   session.exec(QStringLiteral("CREATE TABLE t (kod serial primary key, nev text)"));
-  const QStringList texts{QStringLiteral("O'Brien"), QStringLiteral("C:\\mappa\\fájl"), QStringLiteral("Árvíztűrő tükörfúrógép"),
-                          QStringLiteral("50% _x_ ' '' \\' --"), QString()};
+  const QStringList texts{QStringLiteral("O'Brien"), QStringLiteral("C:\\mappa\\fájl"),
+                          QStringLiteral("Árvíztűrő tükörfúrógép"), QStringLiteral("50% _x_ ' '' \\' --"), QString()};
   for (const QString& text : texts) {
     session.exec(QStringLiteral("INSERT INTO t (nev) VALUES ($1)"), {text});
     const PgResult back = session.exec(QStringLiteral("SELECT nev FROM t ORDER BY kod DESC LIMIT 1"));
@@ -45,20 +45,20 @@ TEST_F(SessionTest, AwkwardTextsRoundTripAsParametersAndAsQuotedLiterals) {
 }
 
 TEST_F(SessionTest, ValuesComeBackTyped) {
-  const PgResult r = session.exec(QStringLiteral(
-      "SELECT 1::int AS i, 12345678901::bigint AS b, 1234.56::numeric(16,2) AS n, true AS f, "
-      "date '2024-02-29' AS d, timestamp '2024-02-29 13:45:10.25' AS ts, time '07:08:09' AS t, "
-      "'x'::varchar AS s, null::numeric AS z, '\\x00ff'::bytea AS blob"));
+  const PgResult r = session.exec(
+      QStringLiteral("SELECT 1::int AS i, 12345678901::bigint AS b, 1234.56::numeric(16,2) AS n, true AS f, "
+                     "date '2024-02-29' AS d, timestamp '2024-02-29 13:45:10.25' AS ts, time '07:08:09' AS t, "
+                     "'x'::varchar AS s, null::numeric AS z, '\\x00ff'::bytea AS blob"));
   EXPECT_EQ(r.value(0, 0), QVariant(1));
   EXPECT_EQ(r.value(0, 1).toLongLong(), 12345678901LL);
-  EXPECT_DOUBLE_EQ(r.value(0, 2).toDouble(), 1234.56);
+  EXPECT_EQ(r.value(0, 2).value<Decimal>(), Decimal::fromUnits(123456, 2));
   EXPECT_EQ(r.value(0, 3), QVariant(true));
   EXPECT_EQ(r.value(0, 4).toDate(), QDate(2024, 2, 29));
   EXPECT_EQ(r.value(0, 5).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10, 250)));
   EXPECT_EQ(r.value(0, 6).toTime(), QTime(7, 8, 9));
   EXPECT_EQ(r.value(0, 7).toString(), QStringLiteral("x"));
   EXPECT_TRUE(r.value(0, 8).isNull());
-  EXPECT_EQ(r.value(0, 8).typeId(), QMetaType::Double);
+  EXPECT_EQ(r.value(0, 8).metaType(), QMetaType::fromType<Decimal>());
   EXPECT_EQ(r.value(0, 9).toByteArray(), QByteArray("\x00\xff", 2));
 }
 

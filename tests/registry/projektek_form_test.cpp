@@ -659,9 +659,9 @@ TEST(ProjektekFormDemo, TheRegistryWithItsBalancesOnTheDemoCompany) {
       dm.GetProjektForgalomInfo(kod, QStringLiteral("projekt"), info);
       const auto expected = projektek::balanceValues(info);
       for (int i = 0; i < projektek::kBalanceCount; ++i) {
-        const double shown = rows.value(row, rows.fieldIndex(projektek::balanceFields()[i])).toDouble();
-        EXPECT_DOUBLE_EQ(shown, expected[i]) << kod << " " << projektek::balanceFields()[i].toStdString();
-        if (shown != 0) ++nonZero;
+        const Decimal shown = rows.value(row, rows.fieldIndex(projektek::balanceFields()[i])).value<Decimal>();
+        EXPECT_EQ(shown, expected[i]) << kod << " " << projektek::balanceFields()[i].toStdString();
+        if (!shown.isZero()) ++nonZero;
       }
     }
     EXPECT_GT(nonZero, 10);

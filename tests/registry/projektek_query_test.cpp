@@ -110,23 +110,23 @@ TEST(ProjektekQuery, OnlyStoredColumnsMayOrderTheList) {
 // that takes a wrong one, or one too many, shows.
 TEST(ProjektekQuery, BalanceColumnsComeFromTheirFigures) {
   TProjektForgalomInfo info;
-  double bit = 1;
+  qint64 bit = 1;
   for (TEgysegar* amount :
        {&info.tervezett_bevetel, &info.tenyleges_bevetel, &info.szallitolevel, &info.projekt_felhasznalas, &info.szamla,
         &info.kiegyenlites, &info.tervezett_kiadas, &info.tenyleges_kiadas, &info.nyilv_szallitolevel,
         &info.nyilv_projekt_felhasznalas, &info.nyilv_szamla, &info.szallitoi_szamla, &info.szallitoi_kiegyenlites}) {
-    amount->netto = bit;
-    amount->brutto = bit * 2;
+    amount->netto = Decimal(bit);
+    amount->brutto = Decimal(bit * 2);
     bit *= 4;
   }
-  info.korrekcio_tartozas = bit;
-  info.korrekcio_koveteles = bit * 2;
+  info.korrekcio_tartozas = Decimal(bit);
+  info.korrekcio_koveteles = Decimal(bit * 2);
   const auto values = balanceValues(info);
   // Netto 4^k and brutto 2*4^k in the order above: tervezett_bevetel 1/2, tenyleges_bevetel
   // 4/8, szallitolevel 16, projekt_felhasznalas 64, szamla 256/512, kiegyenlites 2048,
   // tervezett_kiadas 4096, tenyleges_kiadas 16384, szallitoi_szamla 8388608 gross,
   // szallitoi_kiegyenlites 33554432 gross; corrections 67108864 payable, 134217728 receivable.
-  const std::array<double, kBalanceCount> expected{
+  const std::array<qint64, kBalanceCount> expected{
       1,                             // planned revenue, net
       4096,                          // planned costs, net
       1 - 4096,                      // planned balance
@@ -143,7 +143,8 @@ TEST(ProjektekQuery, BalanceColumnsComeFromTheirFigures) {
       67108864,                      // payable corrections
       33554432 - 8388608 + 67108864  // payable balance
   };
-  for (int i = 0; i < kBalanceCount; ++i) EXPECT_EQ(values[i], expected[i]) << balanceFields()[i].toStdString();
+  for (int i = 0; i < kBalanceCount; ++i)
+    EXPECT_EQ(values[i], Decimal(expected[i])) << balanceFields()[i].toStdString();
   EXPECT_EQ(balanceFields().size(), kBalanceCount);
   EXPECT_EQ(balanceTitles().size(), kBalanceCount);
   for (const QString& shown : balanceSwitchFields())
