@@ -42,6 +42,20 @@ void Startup::progress(const QString& text) {
   if (m_splash) m_splash->IncProgress(text);
 }
 
+// Once at start, so the user learns why query dumps and the reconnect log are missing;
+// the program itself works without them.
+void Startup::warnOfUnsafeTempFolder() {
+  try {
+    GetProgramTempFolder();
+  } catch (const TempFolderError& error) {
+    Dialogs::instance().message(kDialogCaption,
+                                error.message() +
+                                    QStringLiteral("\rA program munkafájlokat (lekérdezések, kapcsolódási napló) nem "
+                                                   "ír bele, amíg a mappát rendbe nem teszik."),
+                                MsgIcon::Warning, MsgOk, MsgOk);
+  }
+}
+
 void Startup::requestEnd() {
   m_endRequested = true;
   m_dm.ZConnection().disconnectFromServer();
@@ -54,6 +68,7 @@ bool Startup::DataModuleCreate() {
   MachineSettingsData& settings = MachineSettings();
   ui.setCursor(CursorShape::DatabaseBusy);
 
+  warnOfUnsafeTempFolder();
   if (m_splash && !m_splash->isVisible()) m_splash->show();
   progress(QStringLiteral("Internet ellenőrzés / ip cím lekérdezés"));
   try {

@@ -107,7 +107,7 @@ ProjektForm::ProjektForm(QWidget* parent) : QDialog(parent) {
       if (!clause.isEmpty()) q.setSqlLine(line, clause);
     });
   ArbevetelZQuery->beforeOpen.add([](Dataset& query) {
-    writePrivateFile1250(GetProgramTempFolder() + kFormName + QStringLiteral("_ArbevetelZQuery.sql"), query.sql());
+    writeWorkingFile1250(kFormName + QStringLiteral("_ArbevetelZQuery.sql"), query.sql());
   });
 
   buildActions();

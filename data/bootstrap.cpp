@@ -73,29 +73,41 @@ bool SchemaBootstrap::FindLogItem(const QString& muvelet, const QString& leiras)
 
 bool SchemaBootstrap::StartUpdateScript(const QString& path, bool log) {
   UiHooks& ui = UiHooks::instance();
-  Session& session = m_dm.ZConnection();
   const QString name = QFileInfo(path).fileName();
   ui.splashSetTableName(QStringLiteral("Szkript fájl futtatása: ") + name);
-  bool ok = false;
-  try {
-    const QString text = readScript(path);
-    session.setAutoCommit(false);
-    session.ensureAlive(QStringLiteral("UpdateScriptSQL"), QStringLiteral("Dataset"), 30);
-    // The whole file at once: it may hold several statements, and no ":name" in it is a parameter.
-    session.exec(text);
-    session.commit();
-    ok = true;
-  } catch (const std::exception&) {
-    ui.splashSetTableName(QStringLiteral("Szkript fájl futtatása HIBA: ") + name);
-    try {
-      session.rollback();
-    } catch (const DbError&) {
-    }
-  }
-  session.setAutoCommit(true);
+  const QString failure = runScript(path);
+  const bool ok = failure.isEmpty();
+  if (!ok) reportScriptFailure(name, failure);
   if (log) AddScriptLogItem(name, ok ? 1 : 0);
   if (ok && log) ui.splashSetTableName(QStringLiteral("Szkript fájl futtatása: ") + name + QStringLiteral(" (OK)"));
   return ok;
+}
+
+QString SchemaBootstrap::runScript(const QString& path) {
+  Session& session = m_dm.ZConnection();
+  try {
+    const QString text = readScript(path);
+    session.ensureAlive(QStringLiteral("UpdateScriptSQL"), QStringLiteral("Dataset"), 30);
+    const ManualCommit manual(session);
+    // The whole file at once: it may hold several statements, and no ":name" in it is a parameter.
+    session.exec(text);
+    session.commit();
+    return {};
+  } catch (const DbError& error) {
+    return error.message().isEmpty() ? QStringLiteral("ismeretlen hiba") : error.message();
+  } catch (const std::exception& error) {
+    return QString::fromUtf8(error.what());
+  }
+}
+
+void SchemaBootstrap::reportScriptFailure(const QString& name, const QString& message) {
+  UiHooks::instance().splashSetTableName(QStringLiteral("Szkript fájl futtatása HIBA: ") + name);
+  WriteErrorLog(QStringLiteral("Szkript fájl futtatása HIBA: ") + name + QStringLiteral(": ") + message);
+  Dialogs::instance().message(QStringLiteral("Szkript fájl futtatása HIBA"),
+                              QStringLiteral("A(z) %1 frissítő szkript futtatása nem sikerült, a változásai nem "
+                                             "kerültek az adatbázisba.\r\rA szerver üzenete:\r%2")
+                                  .arg(name, message),
+                              MsgIcon::Error, MsgOk, MsgOk);
 }
 
 QStringList SchemaBootstrap::GetAktivKliens(bool excludeSelf) {

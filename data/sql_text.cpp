@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include "data/db_error.h"
+
 namespace zelvik::sql {
 
 namespace {
@@ -86,9 +88,16 @@ NamedParams bindNamedParams(const QString& s) {
   return out;
 }
 
+void requireNoNul(const QString& text) {
+  if (!text.contains(QChar(0))) return;
+  throw DbError(QStringLiteral("A szöveg 0 kódú (NUL) karaktert tartalmaz, ezt az adatbázis nem tudja tárolni. "
+                               "Törölje a karaktert, és próbálja újra!"),
+                QStringLiteral("22021"));
+}
+
 QString quote(const QString& value) {
+  requireNoNul(value);
   QString body = value;
-  body.remove(QChar(0));
   body.replace(QLatin1Char('\''), QLatin1String("''"));
   return QLatin1Char('\'') + body + QLatin1Char('\'');
 }
