@@ -5,13 +5,13 @@
 #include <QPrinterInfo>
 
 #include "app/about_box.h"
+#include "app/command_line.h"
 #include "app/connect_form.h"
 #include "app/dialogs.h"
 #include "app/dressing.h"
-#include "app/network_info.h"
-#include "app/command_line.h"
 #include "app/machine_settings.h"
 #include "app/modal.h"
+#include "app/network_info.h"
 #include "data/db_error.h"
 #include "data/paths.h"
 #include "data/tdm.h"
@@ -48,11 +48,11 @@ void Startup::warnOfUnsafeTempFolder() {
   try {
     GetProgramTempFolder();
   } catch (const TempFolderError& error) {
-    Dialogs::instance().message(kDialogCaption,
-                                error.message() +
-                                    QStringLiteral("\rA program munkafájlokat (lekérdezések, kapcsolódási napló) nem "
-                                                   "ír bele, amíg a mappát rendbe nem teszik."),
-                                MsgIcon::Warning, MsgOk, MsgOk);
+    Dialogs::instance().message(
+        kDialogCaption,
+        error.message() + QStringLiteral("\rA program munkafájlokat (lekérdezések, kapcsolódási napló) nem "
+                                         "ír bele, amíg a mappát rendbe nem teszik."),
+        MsgIcon::Warning, MsgOk, MsgOk);
   }
 }
 
@@ -148,9 +148,10 @@ void Startup::connectionLoop() {
     if (HasSwitch(QStringLiteral("/LOCALNET"))) {
       Dialogs::instance().message(
           kDialogCaption,
-          QStringLiteral("Helyi hálózati működésre utaló paraméterrel működik a program! (/LOCALNET)\n\n"
-                         "Ezért a szerver név mezőben vagy egy belső hálózati IP cím (a szerveré) legyen megadva,\n"
-                         "vagy ha ez a gép látja el a szerver funkciókat is, akkor a localhost szöveg utaljon a sajátgépre"),
+          QStringLiteral(
+              "Helyi hálózati működésre utaló paraméterrel működik a program! (/LOCALNET)\n\n"
+              "Ezért a szerver név mezőben vagy egy belső hálózati IP cím (a szerveré) legyen megadva,\n"
+              "vagy ha ez a gép látja el a szerver funkciókat is, akkor a localhost szöveg utaljon a sajátgépre"),
           MsgIcon::Information, MsgOk, MsgOk);
     }
     ConnectForm* form = m_connectForm();

@@ -29,8 +29,8 @@ QString readScript(const QString& path) {
 }  // namespace
 
 void SchemaBootstrap::SetNewScriptLogOK() {
-  const auto query = m_dm.GetSQLResultTable(
-      QStringLiteral("select *\nfrom information_schema.tables\nwhere table_schema = 'public'\nand  table_name = '_scriptlog'"));
+  const auto query = m_dm.GetSQLResultTable(QStringLiteral(
+      "select *\nfrom information_schema.tables\nwhere table_schema = 'public'\nand  table_name = '_scriptlog'"));
   m_scriptLogExists = !query->isEmpty();
 }
 
@@ -111,9 +111,9 @@ void SchemaBootstrap::reportScriptFailure(const QString& name, const QString& me
 }
 
 QStringList SchemaBootstrap::GetAktivKliens(bool excludeSelf) {
-  const auto query = m_dm.GetSQLResultTable(
-      QStringLiteral("select logged_username, ip, host, local_ip\n from _currentip\n where lastsign_date = current_date\n"
-                     "   and lastsign_time >= current_time - interval '55 second'"));
+  const auto query = m_dm.GetSQLResultTable(QStringLiteral(
+      "select logged_username, ip, host, local_ip\n from _currentip\n where lastsign_date = current_date\n"
+      "   and lastsign_time >= current_time - interval '55 second'"));
   QStringList names;
   if (!query->hasField(QStringLiteral("ip"))) return names;
   for (query->first(); !query->eof(); query->next()) {
@@ -156,13 +156,14 @@ bool SchemaBootstrap::QueryingUpdateScript(const QString& folder) {
               QStringLiteral("\r\rGondoskodjon arról, hogy a fenti felhasználók elhagyják a rendszert és indítsa "
                              "újra a programot!"),
           MsgIcon::Warning, MsgOk, MsgOk);
-      decision = Dialogs::instance().ask(QStringLiteral("Kényszerített frissítés"),
-                                         QStringLiteral("A figyelmeztetés ellenére megpróbálja a felhasználók jelenléte "
-                                                        "mellett a frissítést elvégezni? (legtöbbször nincs "
-                                                        "következémnye)"),
-                                         MsgNo)
-                     ? Decision::GoOn
-                     : Decision::Stop;
+      decision =
+          Dialogs::instance().ask(QStringLiteral("Kényszerített frissítés"),
+                                  QStringLiteral("A figyelmeztetés ellenére megpróbálja a felhasználók jelenléte "
+                                                 "mellett a frissítést elvégezni? (legtöbbször nincs "
+                                                 "következémnye)"),
+                                  MsgNo)
+              ? Decision::GoOn
+              : Decision::Stop;
     }
     if (decision == Decision::Stop) {
       m_dm.ZConnection().disconnectFromServer();
@@ -177,9 +178,10 @@ void SchemaBootstrap::RunFixedStatements() {
   const QString statements[] = {
       QStringLiteral("UPDATE projektek  SET forditott_adozas = 0,      forditott_adozas_afakulcs = (SELECT kod FROM "
                      "afa_kulcs WHERE forditott_adozas = 1 ORDER BY kod LIMIT 1)  WHERE kod = 0"),
-      QStringLiteral("CREATE TABLE public.\"_Flw_naptar_korrekcio\" ( kod serial, datum date, terv_osszeg numeric(16,2), "
-                     "varhato_osszeg numeric(16,2), teny_osszeg numeric(16,2), fizetendo numeric(16,2), fizetett "
-                     "numeric(16,2), CONSTRAINT \"_Flw_naptar_korrekcio_pkey\" PRIMARY KEY (kod) ) WITHOUT OIDS;")};
+      QStringLiteral(
+          "CREATE TABLE public.\"_Flw_naptar_korrekcio\" ( kod serial, datum date, terv_osszeg numeric(16,2), "
+          "varhato_osszeg numeric(16,2), teny_osszeg numeric(16,2), fizetendo numeric(16,2), fizetett "
+          "numeric(16,2), CONSTRAINT \"_Flw_naptar_korrekcio_pkey\" PRIMARY KEY (kod) ) WITHOUT OIDS;")};
   for (const QString& statement : statements) {
     try {
       m_dm.ExecSQL(statement);

@@ -48,8 +48,8 @@ QString checkedFolder(const QString& folder) {
     ::close(fd);
   }
   if (reason.isEmpty()) return folder + QLatin1Char('/');
-  throw TempFolderError(
-      QStringLiteral("A program ideiglenes mappája (%1) nem használható: %2.").arg(QDir::toNativeSeparators(folder), reason));
+  throw TempFolderError(QStringLiteral("A program ideiglenes mappája (%1) nem használható: %2.")
+                            .arg(QDir::toNativeSeparators(folder), reason));
 }
 }  // namespace
 
@@ -71,7 +71,8 @@ QString GetProgramTempFolder() {
   QString base = QDir::tempPath();
   if (!QDir(base).exists()) base = QStringLiteral("/tmp");
   if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-  const QString name = QFileInfo(programFilePath()).completeBaseName() + QLatin1Char('-') + QString::number(::geteuid());
+  const QString name =
+      QFileInfo(programFilePath()).completeBaseName() + QLatin1Char('-') + QString::number(::geteuid());
   return checkedFolder(base + name);
 }
 

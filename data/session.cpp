@@ -25,16 +25,19 @@ QByteArray encodeParam(const QVariant& value, Oid& type, int& format) {
   type = 0;  // let the server infer it from the context
   format = 0;
   switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool() ? "t" : "f";
+    case QMetaType::Bool:
+      return value.toBool() ? "t" : "f";
     case QMetaType::QDate:
       type = 1082;
       return value.toDate().toString(Qt::ISODate).toLatin1();
-    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QTime:
+      return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
     case QMetaType::QDateTime:
       type = 1114;
       return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
     case QMetaType::Double:
-    case QMetaType::Float: return QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Float:
+      return QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::QByteArray:
       type = 17;
       format = 1;
@@ -237,9 +240,9 @@ void Session::loadCatalog(unsigned tableOid) {
                               {QVariant(tableOid)});
   for (int r = 0; r < names.rows(); ++r) {
     m_tableNames.insert(tableOid, names.text(r, 0));
-    m_columns.insert((quint64(tableOid) << 32) | names.text(r, 1).toUInt(),
-                     ColumnInfo{names.text(r, 2), names.text(r, 3) == QLatin1String("t"),
-                                names.text(r, 4) == QLatin1String("t")});
+    m_columns.insert(
+        (quint64(tableOid) << 32) | names.text(r, 1).toUInt(),
+        ColumnInfo{names.text(r, 2), names.text(r, 3) == QLatin1String("t"), names.text(r, 4) == QLatin1String("t")});
   }
   if (!m_tableNames.contains(tableOid)) m_tableNames.insert(tableOid, QString());
 }

@@ -54,8 +54,8 @@ NamedParams bindNamedParams(const QString& s) {
     const QChar c = s[i];
     const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
     if (c == QLatin1Char('\'')) {
-      const bool escapes = i > 0 && (s[i - 1] == QLatin1Char('E') || s[i - 1] == QLatin1Char('e')) &&
-                           (i < 2 || !isNameChar(s[i - 2]));
+      const bool escapes =
+          i > 0 && (s[i - 1] == QLatin1Char('E') || s[i - 1] == QLatin1Char('e')) && (i < 2 || !isNameChar(s[i - 2]));
       copyTo(skipQuoted(s, i, c, escapes));
     } else if (c == QLatin1Char('"')) {
       copyTo(skipQuoted(s, i, c, false));
@@ -120,8 +120,7 @@ QStringList rowCountLines(const QStringList& lines) {
   for (qsizetype i = 1; i < out.size(); ++i) {
     const QString head = out[i].trimmed().toUpper();
     if (head.startsWith(QLatin1String("FROM"))) fromSeen = true;
-    if (!fromSeen || head.startsWith(QLatin1String("ORDER")) || head.startsWith(QLatin1String("LIMIT")))
-      out[i].clear();
+    if (!fromSeen || head.startsWith(QLatin1String("ORDER")) || head.startsWith(QLatin1String("LIMIT"))) out[i].clear();
   }
   return out;
 }

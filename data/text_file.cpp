@@ -62,7 +62,8 @@ bool fitsCodePage1250(const QString& text) {
 }
 
 bool looksLikeUtf8(const QByteArray& bytes) {
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii =
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii) return false;
   QStringDecoder utf8(QStringDecoder::Utf8);
   [[maybe_unused]] const QString text = utf8.decode(bytes);  // decoding happens in the conversion
@@ -70,7 +71,8 @@ bool looksLikeUtf8(const QByteArray& bytes) {
 }
 
 bool appendLines1250(const QString& path, const QStringList& lines) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   const bool ok = writeAll(fd, joinLines(lines));
   return ::close(fd) == 0 && ok;
