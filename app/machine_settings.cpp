@@ -309,7 +309,7 @@ void IniDocument::addFileLine(const QByteArray& raw) {
   if (m_encoding == Encoding::CodePage1250) {
     line.text = decode1250(raw);
   } else {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     line.text = utf8.decode(raw);
     if (utf8.hasError()) line.understood = false;
   }
@@ -410,13 +410,12 @@ int IniDocument::intValue(const QString& section, const QString& key, int fallba
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
-  const Line line = textLine(key + QLatin1Char('=') + value);
   if (Entry* entry = find(section, key)) {
     entry->value = value;
-    entry->line = line;
+    entry->line = textLine(entry->key + QLatin1Char('=') + value);  // the file's own spelling of the key
     return;
   }
-  Entry entry{line, key, value};
+  Entry entry{textLine(key + QLatin1Char('=') + value), key, value};
   for (Section& s : m_sections) {
     if (!s.named || !sameName(s.name, section)) continue;
     // After the section's last non-blank line, so blank lines that separate it from the

@@ -65,7 +65,7 @@ bool looksLikeUtf8(const QByteArray& bytes) {
   const bool ascii =
       std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii) return false;
-  QStringDecoder utf8(QStringDecoder::Utf8);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   [[maybe_unused]] const QString text = utf8.decode(bytes);  // decoding happens in the conversion
   return !utf8.hasError();
 }

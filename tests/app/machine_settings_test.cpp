@@ -702,7 +702,9 @@ TEST_P(DamagedFile, NeverCrashesKeepsWhatItCannotReadAndReportsUnreadableFilesWi
   if (c.loads) {
     EXPECT_EQ(boxes(), 0);
     EXPECT_TRUE(backups(damaged).isEmpty());
-    if (!c.kept.isEmpty()) EXPECT_TRUE(readBytes(damaged).contains(c.kept + "\r\n"));
+    if (!c.kept.isEmpty()) {
+      EXPECT_TRUE(readBytes(damaged).contains(c.kept + "\r\n"));
+    }
   } else {
     // The unreadable file is kept beside the new one before the defaults are written.
     const QStringList copies = backups(damaged);

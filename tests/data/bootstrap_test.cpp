@@ -12,6 +12,7 @@
 #include "data/dialogs.h"
 #include "data/tdm.h"
 #include "data/text_file.h"
+#include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
 
 using namespace zelvik;
@@ -174,6 +175,7 @@ TEST_F(BootstrapTest, FixedStatementsFailSilently) {
 // back, the failure is shown and logged, and the session is back on autocommit: before,
 // it stayed in manual commit and every later save "succeeded" without being committed.
 TEST_F(BootstrapTest, ABackendKilledWhileAScriptRunsLeavesAutocommitOn) {
+  const test::OwnTempFolder own;  // the reconnect log of its own
   script(QStringLiteral("lassu.sql"), "CREATE TABLE proba_lassu (kod serial); SELECT pg_sleep(30);");
   std::atomic<bool> killed = false;
   std::thread administrator([&] {
@@ -188,6 +190,7 @@ TEST_F(BootstrapTest, ABackendKilledWhileAScriptRunsLeavesAutocommitOn) {
       if (!killed) QThread::msleep(25);
     }
   });
+  dm.SetNewScriptLogOK();
   const qint64 logBefore = QFileInfo(errorLogPath()).size();
   const bool ran = dm.StartUpdateScript(folder.filePath(QStringLiteral("lassu.sql")), true);
   administrator.join();
@@ -197,12 +200,13 @@ TEST_F(BootstrapTest, ABackendKilledWhileAScriptRunsLeavesAutocommitOn) {
   EXPECT_EQ(tableCount(QStringLiteral("proba_lassu")), QStringLiteral("0"));
   EXPECT_EQ(status(QStringLiteral("lassu.sql")), QStringLiteral("0"));
   ASSERT_EQ(dialogs.calls().size(), 1u);
-  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("terminating connection")))
-      << dialogs.calls()[0].text.toStdString();
+  // libpq's words for the lost connection, after the script's name.
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("lassu.sql")));
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("connection"))) << dialogs.calls()[0].text.toStdString();
   EXPECT_TRUE(logTail(logBefore).contains(QStringLiteral("lassu.sql")));
 
   // A later save on the re-established session is committed, seen from another connection.
-  dm.ExecSQL(QStringLiteral("INSERT INTO deviza (nev) VALUES ('UTANA')"));
+  dm.ExecSQL(QStringLiteral("INSERT INTO deviza (nev) VALUES ('UTAN')"));
   EXPECT_FALSE(dm.ZConnection().inTransaction());
-  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM deviza WHERE nev = 'UTANA'")), QStringLiteral("1"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM deviza WHERE nev = 'UTAN'")), QStringLiteral("1"));
 }

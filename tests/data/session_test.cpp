@@ -8,6 +8,7 @@
 #include "data/session.h"
 #include "data/sql_text.h"
 #include "data/text_file.h"
+#include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
 #include "tests/support/recording_hooks.h"
 
@@ -191,6 +192,7 @@ TEST_F(SessionTest, TextWithANulCharacterIsRefusedOnEveryPathAndNothingIsStored)
 // server, and the session must be back on autocommit. Before, a later save ran inside a
 // transaction that nobody committed and vanished at the next disconnect.
 TEST_F(SessionTest, ManualCommitWorkCutByAKilledBackendLeavesAutocommitOn) {
+  const test::OwnTempFolder own;  // the reconnect log of its own
   session.exec(QStringLiteral("CREATE TABLE k (x int)"));
   try {
     const ManualCommit manual(session);
