@@ -122,9 +122,10 @@ TEST(SettingsLocationsCurrent, UsesXdgDataHomeOrTheHomeFolderAndEtc) {
 
 // The demo script writes the connection where the program looks for it.
 TEST_F(SettingsTest, ReadsWhatTheDemoScriptWrites) {
-  const QString script = QFileInfo(QStringLiteral(__FILE__))
-                             .absoluteDir()
-                             .filePath(QStringLiteral("../../scripts/write_machine_settings.sh"));
+  // The source folder, not __FILE__: that is relative to the build folder, and CTest runs
+  // the test from another one.
+  const QString script =
+      QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR)).filePath(QStringLiteral("../../scripts/write_machine_settings.sh"));
   ASSERT_TRUE(QFileInfo::exists(script)) << script.toStdString();
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
