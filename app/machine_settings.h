@@ -187,16 +187,18 @@ struct SettingsLocations {
 QString settingsSubFolder(const QString& programFolder);
 
 // Reads both files into MachineSettings(), each from the settings folder or else its
-// fallback; a missing key keeps the documented default. A file that cannot be read shows
-// "Betöltés hiba" with its path, keeps what was read before the damage and makes the
-// result false; the other file is still read. Also sets ExeFolder, SaveDir (creating it)
-// and CurrentPrinter.
+// fallback; a missing key keeps the documented default. A file that cannot be read at
+// all shows "Betöltés hiba" with its path, leaves its values at their defaults and makes
+// the result false; the other file is still read. Also sets ExeFolder, SaveDir (creating
+// it) and CurrentPrinter.
 bool LoadMachineSettings();
 bool LoadMachineSettings(const SettingsLocations& where);
 
 // Writes both files into the settings folder (created when missing), starting from the
-// file that loading would read, so keys and sections we do not know survive. False when
-// a file could not be written. Selects CurrentPrinter again.
+// file that loading would read, so keys, sections and lines we do not know survive. A
+// settings-folder file that cannot be read at all is first copied beside itself as
+// "<name>.<yyyyMMdd-HHmmss>.bak" (the box names the copy), and left alone when no copy
+// can be made. False when a file could not be written. Selects CurrentPrinter again.
 bool SaveMachineSettings();
 bool SaveMachineSettings(const SettingsLocations& where);
 
