@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -20,8 +22,10 @@
 #include "app/modal.h"
 #include "app/progress_form.h"
 #include "app/startup.h"
+#include "data/paths.h"
 #include "data/tdm.h"
 #include "data/text_file.h"
+#include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
 
 using namespace zelvik;
@@ -304,4 +308,21 @@ TEST(GuardedMainDeathTest, TerminationEndsWithExitCodeOne) {
         std::terminate();
       },
       ::testing::ExitedWithCode(1), "");
+}
+
+// The start-up says once why there will be no query dumps or reconnect log, and goes on.
+TEST_F(StartupTest, AnUnsafeTemporaryFolderIsReportedOnceAndTheStartGoesOn) {
+  writeSettings(db.name());
+  const test::OwnTempFolder own;
+  const QString folder = own.path() + QLatin1Char('/') + QFileInfo(programFilePath()).completeBaseName() +
+                         QLatin1Char('-') + QString::number(::geteuid());
+  ASSERT_TRUE(QFile::link(own.path(), folder));
+  EXPECT_TRUE(startup.DataModuleCreate());
+  EXPECT_TRUE(startup.connected());
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].icon, MsgIcon::Warning);
+  EXPECT_TRUE(dialogs.calls()[0].text.startsWith(
+      QStringLiteral("A program ideiglenes mappája (%1) nem használható: szimbolikus hivatkozás áll a helyén.")
+          .arg(folder)))
+      << dialogs.calls()[0].text.toStdString();
 }
