@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/dialogs.h"
+#include "app/guard.h"
 #include "app/startup.h"
 #include "app/window_registry.h"
 #include "cashflow/afakulcs_form.h"
@@ -16,16 +17,14 @@
 #include "registry/project_lookup_forms.h"
 #include "registry/projektek_form.h"
 
+namespace {
+
 // Creates every window once, in the program's fixed order, then runs the message loop.
 // The main window comes first (it reads the command line), then the busy window, the
 // splash and the data module, whose creation runs the start-up; the other windows
 // follow in the order below, each through Shell::addWindow.
-int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
-  zelvik::QtDialogs dialogs;
-  zelvik::Dialogs::install(&dialogs);
+int runProgram() {
   if (!zelvik::CheckDefaultPrinter(zelvik::installedPrinters())) return 0;
-  application.setApplicationName(QStringLiteral("Zelvik CashFlow"));
 
   zelvik::MenuForm menuForm;
   zelvik::WindowRegistry::instance().add(&menuForm);
@@ -68,7 +67,19 @@ int main(int argc, char* argv[]) {
   zelvik::KorrekciosTablaForm korrekciosTablaForm;
   shell.addWindow(&korrekciosTablaForm);
 
-  const int exitCode = shell.run(menuForm);
+  return shell.run(menuForm);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  // Set first: the box of an error that ends the start-up is captioned with it.
+  application.setApplicationName(QStringLiteral("Zelvik CashFlow"));
+  zelvik::QtDialogs dialogs;
+  zelvik::Dialogs::install(&dialogs);
+  zelvik::installTerminateHandler();
+  const int exitCode = zelvik::guardedMain(runProgram);
   zelvik::Dialogs::install(nullptr);
   return exitCode;
 }

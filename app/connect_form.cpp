@@ -14,7 +14,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/dialogs.h"
 #include "app/installation.h"
+#include "data/text_file.h"
 
 namespace zelvik {
 
@@ -31,6 +33,14 @@ QWidget* withDefault(QWidget* field, const QString& buttonName, const std::funct
   QObject::connect(button, &QPushButton::clicked, row, fill);
   layout->addWidget(button);
   return row;
+}
+// The first character of the text that code page 1250 cannot hold; empty when none.
+QString firstCharacterOutside1250(const QString& text) {
+  for (const char32_t c : text.toUcs4()) {
+    const QString character = QString::fromUcs4(&c, 1);
+    if (!fitsCodePage1250(character)) return character;
+  }
+  return {};
 }
 }  // namespace
 
@@ -73,8 +83,8 @@ ConnectForm::ConnectForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
   ComboBox_protocol = new QComboBox(this);
   ComboBox_protocol->setObjectName(QStringLiteral("ComboBox_protocol"));
   ComboBox_protocol->setEditable(true);
-  ComboBox_protocol->addItems({QStringLiteral("postgresql"), QStringLiteral("postgresql-7"), QStringLiteral("postgresql-8"),
-                               QStringLiteral("postgresql-9")});
+  ComboBox_protocol->addItems({QStringLiteral("postgresql"), QStringLiteral("postgresql-7"),
+                               QStringLiteral("postgresql-8"), QStringLiteral("postgresql-9")});
   Edit_UserId = new QLineEdit(this);
   Edit_UserId->setObjectName(QStringLiteral("Edit_UserId"));
   Edit_Pass = new QLineEdit(this);
@@ -87,16 +97,19 @@ ConnectForm::ConnectForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("IP cím:"), Edit_IP);
   form->addRow(QStringLiteral("Kiszolgáló szerver neve:"),
-               withDefault(Edit_host, QStringLiteral("Button_host_default"),
-                           [this] { Edit_host->setText(QLatin1String(installation::kHostedServerName)); }, this));
+               withDefault(
+                   Edit_host, QStringLiteral("Button_host_default"),
+                   [this] { Edit_host->setText(QLatin1String(installation::kHostedServerName)); }, this));
   form->addRow(QStringLiteral("Adatbázis neve:"), Edit_DataBase);
   form->addRow(QStringLiteral("Kommunikációs protokol:"),
-               withDefault(ComboBox_protocol, QStringLiteral("Button_protocol_default"),
-                           [this] { setProtocol(QStringLiteral("postgresql-8")); }, this));
+               withDefault(
+                   ComboBox_protocol, QStringLiteral("Button_protocol_default"),
+                   [this] { setProtocol(QStringLiteral("postgresql-8")); }, this));
   form->addRow(QStringLiteral("PostGreSQL felhasználói név:"), Edit_UserId);
   form->addRow(QStringLiteral("jelszó:"), Edit_Pass);
-  form->addRow(QStringLiteral("Port:"), withDefault(Edit_port, QStringLiteral("Button_port_default"),
-                                                    [this] { Edit_port->setText(QStringLiteral("5432")); }, this));
+  form->addRow(QStringLiteral("Port:"), withDefault(
+                                            Edit_port, QStringLiteral("Button_port_default"),
+                                            [this] { Edit_port->setText(QStringLiteral("5432")); }, this));
 
   Megszakit = new QAction(QStringLiteral("&Mégsem"), this);
   Megszakit->setObjectName(QStringLiteral("Megszakit"));
@@ -108,6 +121,7 @@ ConnectForm::ConnectForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
     m_closingByAction = false;
   });
   connect(Rogzit, &QAction::triggered, this, [this] {
+    if (!fieldsFitSettingsFile()) return;
     m_closingByAction = true;
     accept();
     m_closingByAction = false;
@@ -130,6 +144,34 @@ ConnectForm::ConnectForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
                          static_cast<QWidget*>(Edit_Pass), static_cast<QWidget*>(Edit_port)})
     field->installEventFilter(this);
   setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
+}
+
+// The values go into the settings file, which is code page 1250: a character outside it
+// would be stored as "?", and a password so changed no longer connects.
+bool ConnectForm::fieldsFitSettingsFile() {
+  const std::pair<QWidget*, QString> fields[] = {{Edit_host, QStringLiteral("Kiszolgáló szerver neve")},
+                                                 {Edit_DataBase, QStringLiteral("Adatbázis neve")},
+                                                 {ComboBox_protocol, QStringLiteral("Kommunikációs protokol")},
+                                                 {Edit_UserId, QStringLiteral("PostGreSQL felhasználói név")},
+                                                 {Edit_Pass, QStringLiteral("jelszó")},
+                                                 {Edit_port, QStringLiteral("Port")}};
+  for (const auto& [field, label] : fields) {
+    const QString text = field == ComboBox_protocol ? protocol() : static_cast<QLineEdit*>(field)->text();
+    const QString character = firstCharacterOutside1250(text);
+    if (character.isEmpty()) continue;
+    // A password is not shown, not even one character of it.
+    const QString shown = field == Edit_Pass ? QString() : QStringLiteral(" (\u201E%1\u201D)").arg(character);
+    Dialogs::instance().message(
+        windowTitle(),
+        QStringLiteral("A(z) \u201E%1\u201D mezőben olyan karakter van%2, amelyet a beállítások "
+                       "fájlja (1250-es kódlap) nem tud tárolni.\rCsak közép-európai latin "
+                       "betűket használjon!")
+            .arg(label, shown),
+        MsgIcon::Warning, MsgOk, MsgOk);
+    field->setFocus();
+    return false;
+  }
+  return true;
 }
 
 void ConnectForm::setProtocol(const QString& protocol) { ComboBox_protocol->setCurrentText(protocol); }

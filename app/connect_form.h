@@ -37,6 +37,9 @@ class ConnectForm : public QDialog {
   void reject() override;
 
  private:
+  // False (after a message, with the focus in the field) when a value cannot be stored.
+  bool fieldsFitSettingsFile();
+
   bool m_closingByAction = false;
 };
 

@@ -4,9 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QStringDecoder>
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "app/dialogs.h"
+#include "data/clock.h"
 #include "data/text_file.h"
 
 namespace zelvik {
@@ -44,6 +48,22 @@ bool isTextLine(const QByteArray& line) {
     if (byte < 0x20 && byte != '\t') return false;
   }
   return true;
+}
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// UTF-16 (and UTF-32) files have a byte order mark; the profile functions write them so.
+bool isUtf16(const QByteArray& bytes) { return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"); }
+
+// Lines end in CR LF or LF; a file without any LF ends its lines in CR. The line end is
+// not part of the line, so a line with a lone CR inside is no text line and stays as it is.
+QList<QByteArray> splitLines(QByteArray bytes) {
+  if (!bytes.contains('\n')) bytes.replace('\r', '\n');
+  QList<QByteArray> lines = bytes.split('\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  for (QByteArray& line : lines)
+    if (line.endsWith('\r')) line.chop(1);
+  return lines;
 }
 
 QString saveSection(const QString& programFolder) { return QStringLiteral("Save_") + programFolder; }
@@ -192,6 +212,51 @@ void writeMachineFile(IniDocument& doc, const MachineSettingsData& s, const QStr
   doc.setValue(kAbev, QStringLiteral("abev_import_konyvtar"), s.abev_import_konyvtar);
 }
 
+// "<file>.<date-time>.bak" beside the file; a later copy never replaces an earlier one.
+QString backupName(const QString& path) {
+  const QString stem = path + QLatin1Char('.') + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString name = stem + QStringLiteral(".bak");
+  for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+    name = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bak");
+  return name;
+}
+
+// A copy of a settings file that cannot be read, made before it is written anew; it may
+// hold settings someone wants back. Empty when no copy could be made.
+QString keepUnreadableFile(const QString& path) {
+  QFile file(path);
+  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return {};
+  const QString backup = backupName(path);
+  return replaceFile(backup, bytes) ? backup : QString();
+}
+
+// The file is written anew from the one that loading would read. One that cannot be read
+// at all is first kept as a copy beside it, and left alone when that fails.
+bool saveSettingsFile(const QString& target, const QString& fallback, const std::function<void(IniDocument&)>& write) {
+  IniDocument doc;
+  const QString source = sourceFile(target, fallback);
+  if (doc.load(source) == IniDocument::ReadResult::Failed && source == target) {
+    const QString backup = keepUnreadableFile(target);
+    if (backup.isEmpty()) {
+      Dialogs::instance().message(QStringLiteral("Mentési hiba"),
+                                  target + QStringLiteral(" fájl nem olvasható, és másolat sem készíthető róla, "
+                                                          "ezért a beállítások nem kerültek bele."),
+                                  MsgIcon::Error, MsgOk, MsgOk);
+      return false;
+    }
+    Dialogs::instance().message(QStringLiteral("Betöltés hiba"),
+                                target +
+                                    QStringLiteral(" fájl nem olvasható, ezért az alapértelmezett beállítások "
+                                                   "kerültek bele. Az eredeti fájl másolata: ") +
+                                    backup,
+                                MsgIcon::Warning, MsgOk, MsgOk);
+  }
+  write(doc);
+  return doc.save(target);
+}
+
 void selectCurrentPrinter(MachineSettingsData& s) {
   s.CurrentPrinter = chooseCurrentPrinter(s.Printer, QPrinterInfo::availablePrinterNames());
 }
@@ -199,6 +264,12 @@ void selectCurrentPrinter(MachineSettingsData& s) {
 }  // namespace
 
 // ---- IniDocument
+
+IniDocument::Line IniDocument::textLine(const QString& text) {
+  Line line;
+  line.text = text;
+  return line;
+}
 
 IniDocument::IniDocument() { m_sections.push_back(Section{}); }
 
@@ -209,33 +280,87 @@ IniDocument::ReadResult IniDocument::load(const QString& path) {
   QFile file(path);
   if (info.isDir() || !file.open(QIODevice::ReadOnly)) return ReadResult::Failed;
   QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return ReadResult::Failed;
+  if (file.error() != QFileDevice::NoError || isUtf16(bytes)) return ReadResult::Failed;
 
-  bytes.replace("\r\n", "\n");
-  bytes.replace('\r', '\n');
-  QList<QByteArray> rawLines = bytes.split('\n');
-  if (!rawLines.isEmpty() && rawLines.back().isEmpty()) rawLines.removeLast();
-  for (const QByteArray& raw : rawLines) {
-    if (!isTextLine(raw)) return ReadResult::Failed;
-    addLine(decode1250(raw));
+  if (bytes.startsWith(kUtf8Bom)) {
+    m_encoding = Encoding::Utf8WithBom;
+    bytes.remove(0, kUtf8Bom.size());
+  } else if (looksLikeUtf8(bytes)) {
+    m_encoding = Encoding::Utf8;
   }
+  const QList<QByteArray> rawLines = splitLines(bytes);
+  const auto binary =
+      std::count_if(rawLines.begin(), rawLines.end(), [](const QByteArray& l) { return !isTextLine(l); });
+  const auto text = std::count_if(rawLines.begin(), rawLines.end(),
+                                  [](const QByteArray& l) { return isTextLine(l) && !l.trimmed().isEmpty(); });
+  // Mostly binary: no settings file at all, and nothing in it to keep line by line.
+  if (binary > text) {
+    const Encoding encoding = m_encoding;
+    *this = IniDocument();
+    m_encoding = encoding;
+    return ReadResult::Failed;
+  }
+  for (const QByteArray& raw : rawLines) addFileLine(raw);
   return ReadResult::Read;
 }
 
-bool IniDocument::save(const QString& path) const { return writePrivateFile1250(path, lines()); }
+void IniDocument::addFileLine(const QByteArray& raw) {
+  Line line{{}, raw, true, isTextLine(raw)};
+  if (m_encoding == Encoding::CodePage1250) {
+    line.text = decode1250(raw);
+  } else {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    line.text = utf8.decode(raw);
+    if (utf8.hasError()) line.understood = false;
+  }
+  addEntry(line);
+}
 
-void IniDocument::addLine(const QString& line) {
-  const QString trimmed = line.trimmed();
-  if (trimmed.startsWith(QLatin1Char('['))) {
+bool IniDocument::save(const QString& path) const { return replaceFile(path, bytes()); }
+
+IniDocument::Encoding IniDocument::saveEncoding() const {
+  if (m_encoding != Encoding::CodePage1250) return m_encoding;
+  auto fits = [](const Line& line) { return line.fromFile || fitsCodePage1250(line.text); };
+  for (const Section& section : m_sections) {
+    if (section.named && !fits(section.header)) return Encoding::Utf8;
+    for (const Entry& entry : section.entries)
+      if (!fits(entry.line)) return Encoding::Utf8;
+  }
+  return Encoding::CodePage1250;
+}
+
+QByteArray IniDocument::lineBytes(const Line& line, Encoding encoding) const {
+  if (line.fromFile && (encoding == m_encoding || !line.understood)) return line.original;
+  return encoding == Encoding::CodePage1250 ? encode1250(line.text) : line.text.toUtf8();
+}
+
+QByteArray IniDocument::bytes() const {
+  const Encoding encoding = saveEncoding();
+  QByteArray out = encoding == Encoding::Utf8WithBom ? kUtf8Bom : QByteArray();
+  for (const Section& section : m_sections) {
+    if (section.named) out += lineBytes(section.header, encoding) + "\r\n";
+    for (const Entry& entry : section.entries) out += lineBytes(entry.line, encoding) + "\r\n";
+  }
+  return out;
+}
+
+void IniDocument::addLine(const QString& line) { addEntry(textLine(line)); }
+
+void IniDocument::addEntry(Line line) {
+  const QString trimmed = line.text.trimmed();
+  if (line.understood && trimmed.startsWith(QLatin1Char('['))) {
     const qsizetype close = trimmed.lastIndexOf(QLatin1Char(']'));
     if (close > 0) {
-      m_sections.push_back(Section{trimmed.mid(1, close - 1).trimmed(), line, {}});
+      m_sections.push_back(Section{trimmed.mid(1, close - 1).trimmed(), line, true, {}});
       return;
     }
+    // As the Windows functions read it, the broken header is a line of the section
+    // before; it is kept, and the keys after it stay in that section.
+    line.understood = false;
   }
   Entry entry{line, {}, {}};
   const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
-  if (!trimmed.startsWith(QLatin1Char(';')) && equals > 0) {
+  if (line.understood && !trimmed.startsWith(QLatin1Char(';')) && equals > 0) {
     entry.key = trimmed.left(equals).trimmed();
     entry.value = unquote(trimmed.mid(equals + 1).trimmed());
   }
@@ -245,15 +370,15 @@ void IniDocument::addLine(const QString& line) {
 QStringList IniDocument::lines() const {
   QStringList out;
   for (const Section& section : m_sections) {
-    if (!section.header.isEmpty()) out << section.header;
-    for (const Entry& entry : section.entries) out << entry.raw;
+    if (section.named) out << section.header.text;
+    for (const Entry& entry : section.entries) out << entry.line.text;
   }
   return out;
 }
 
 const IniDocument::Entry* IniDocument::find(const QString& section, const QString& key) const {
   for (const Section& s : m_sections) {
-    if (s.header.isEmpty() || !sameName(s.name, section)) continue;
+    if (!s.named || !sameName(s.name, section)) continue;
     for (const Entry& entry : s.entries)
       if (!entry.key.isEmpty() && sameName(entry.key, key)) return &entry;
   }
@@ -287,23 +412,23 @@ int IniDocument::intValue(const QString& section, const QString& key, int fallba
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
   if (Entry* entry = find(section, key)) {
     entry->value = value;
-    entry->raw = entry->key + QLatin1Char('=') + value;
+    entry->line = textLine(entry->key + QLatin1Char('=') + value);  // the file's own spelling of the key
     return;
   }
-  Entry entry{key + QLatin1Char('=') + value, key, value};
+  Entry entry{textLine(key + QLatin1Char('=') + value), key, value};
   for (Section& s : m_sections) {
-    if (s.header.isEmpty() || !sameName(s.name, section)) continue;
+    if (!s.named || !sameName(s.name, section)) continue;
     // After the section's last non-blank line, so blank lines that separate it from the
     // next section stay where they are.
     auto at = s.entries.begin();
     for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
-      if (!it->raw.trimmed().isEmpty()) at = it + 1;
+      if (!it->line.text.trimmed().isEmpty()) at = it + 1;
     s.entries.insert(at, entry);
     return;
   }
   const QStringList before = lines();
   if (!before.isEmpty() && !before.back().trimmed().isEmpty()) m_sections.back().entries.push_back(Entry{});
-  m_sections.push_back(Section{section, QLatin1Char('[') + section + QLatin1Char(']'), {entry}});
+  m_sections.push_back(Section{section, textLine(QLatin1Char('[') + section + QLatin1Char(']')), true, {entry}});
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, int value) {
@@ -311,7 +436,20 @@ void IniDocument::setValue(const QString& section, const QString& key, int value
 }
 
 void IniDocument::eraseSection(const QString& section) {
-  std::erase_if(m_sections, [&section](const Section& s) { return !s.header.isEmpty() && sameName(s.name, section); });
+  for (auto it = m_sections.begin(); it != m_sections.end();) {
+    if (!it->named || !sameName(it->name, section)) {
+      ++it;
+      continue;
+    }
+    auto& entries = it->entries;
+    const auto kept = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.line.understood; });
+    if (kept == entries.end()) {
+      it = m_sections.erase(it);
+      continue;
+    }
+    entries.erase(entries.begin(), kept);
+    ++it;
+  }
 }
 
 // ---- the settings
@@ -383,17 +521,11 @@ bool SaveMachineSettings() { return SaveMachineSettings(SettingsLocations::curre
 bool SaveMachineSettings(const SettingsLocations& where) {
   MachineSettingsData& settings = MachineSettings();
   QDir().mkpath(where.settingsFolder());
-
-  IniDocument main;
-  main.load(sourceFile(where.mainFile(), where.mainFallback()));
-  writeMainFile(main, settings);
-  const bool mainWritten = main.save(where.mainFile());
-
-  IniDocument machine;
-  machine.load(sourceFile(where.machineFile(), where.machineFallback()));
-  writeMachineFile(machine, settings, where.programFolder);
-  const bool machineWritten = machine.save(where.machineFile());
-
+  const bool mainWritten = saveSettingsFile(where.mainFile(), where.mainFallback(),
+                                            [&settings](IniDocument& doc) { writeMainFile(doc, settings); });
+  const bool machineWritten = saveSettingsFile(where.machineFile(), where.machineFallback(), [&](IniDocument& doc) {
+    writeMachineFile(doc, settings, where.programFolder);
+  });
   selectCurrentPrinter(settings);
   return mainWritten && machineWritten;
 }

@@ -12,22 +12,32 @@
 namespace zelvik {
 
 // A Windows-style INI file kept line by line, so that rewriting it changes only the
-// values we set and keeps every other line, section and key where it was. Section and
-// key names compare case-insensitively; names and values are trimmed and a value in
-// matching quotes loses them, as the Windows profile functions do. Lines starting with
-// ";" are comments.
+// values we set and keeps every other line, section and key where it was, byte for byte.
+// Section and key names compare case-insensitively; names and values are trimmed and a
+// value in matching quotes loses them, as the Windows profile functions do. Lines
+// starting with ";" are comments.
+//
+// The files are code page 1250; one that an editor saved in UTF-8 (with or without a
+// byte order mark) is read and written back as UTF-8. A line the reader cannot
+// understand (control characters, bytes that are no text in the file's encoding, a
+// section header without "]") is kept as it stands and never dropped, also when its
+// section is erased.
 class IniDocument {
  public:
+  // Failed: the file exists but cannot be read at all (no permission, a folder, UTF-16,
+  // binary); the document is then empty.
   enum class ReadResult { Missing, Read, Failed };
+  enum class Encoding { CodePage1250, Utf8, Utf8WithBom };
 
   IniDocument();
 
-  // Reads a code page 1250 file. Failed when it exists but cannot be read, or holds
-  // control characters other than TAB, CR and LF (it is not a text file); the lines
-  // before the damage are kept.
   ReadResult load(const QString& path);
-  // Written anew in code page 1250 with CR LF, readable only by the owner.
+  // Replaces the file (through a temporary file and a rename) in its own encoding with
+  // CR LF, readable only by the owner. A code page 1250 file that must hold a value code
+  // page 1250 cannot is written in UTF-8 instead, which the reader recognises.
   bool save(const QString& path) const;
+  QByteArray bytes() const;
+  Encoding encoding() const { return m_encoding; }
 
   void addLine(const QString& line);
   QStringList lines() const;
@@ -40,24 +50,40 @@ class IniDocument {
   // section goes at the end of the file.
   void setValue(const QString& section, const QString& key, const QString& value);
   void setValue(const QString& section, const QString& key, int value);
+  // Removes the section with its keys, comments and blank lines. From its first line
+  // that the reader did not understand on, the lines stay (under the section's header),
+  // since nobody can tell what they belong to.
   void eraseSection(const QString& section);
 
  private:
+  struct Line {
+    QString text;
+    QByteArray original;     // the bytes as read, written back while the line is unchanged
+    bool fromFile = false;   // original holds the line
+    bool understood = true;  // false: kept as it stands, never parsed, never dropped
+  };
   struct Entry {
-    QString raw;
+    Line line;
     QString key;  // empty for comments, blank and unrecognised lines
     QString value;
   };
   struct Section {
     QString name;
-    QString header;  // the "[name]" line as read; empty for the lines before any section
+    Line header;         // the "[name]" line
+    bool named = false;  // false for the lines before any section
     std::vector<Entry> entries;
   };
 
+  static Line textLine(const QString& text);  // a line of ours, not from the file
+  void addFileLine(const QByteArray& raw);
+  void addEntry(Line line);
+  QByteArray lineBytes(const Line& line, Encoding encoding) const;
+  Encoding saveEncoding() const;
   const Entry* find(const QString& section, const QString& key) const;
   Entry* find(const QString& section, const QString& key);
 
   std::vector<Section> m_sections;
+  Encoding m_encoding = Encoding::CodePage1250;
 };
 
 // The workstation's connection, its facts found at start and the values of the two
@@ -161,16 +187,18 @@ struct SettingsLocations {
 QString settingsSubFolder(const QString& programFolder);
 
 // Reads both files into MachineSettings(), each from the settings folder or else its
-// fallback; a missing key keeps the documented default. A file that cannot be read shows
-// "Betöltés hiba" with its path, keeps what was read before the damage and makes the
-// result false; the other file is still read. Also sets ExeFolder, SaveDir (creating it)
-// and CurrentPrinter.
+// fallback; a missing key keeps the documented default. A file that cannot be read at
+// all shows "Betöltés hiba" with its path, leaves its values at their defaults and makes
+// the result false; the other file is still read. Also sets ExeFolder, SaveDir (creating
+// it) and CurrentPrinter.
 bool LoadMachineSettings();
 bool LoadMachineSettings(const SettingsLocations& where);
 
 // Writes both files into the settings folder (created when missing), starting from the
-// file that loading would read, so keys and sections we do not know survive. False when
-// a file could not be written. Selects CurrentPrinter again.
+// file that loading would read, so keys, sections and lines we do not know survive. A
+// settings-folder file that cannot be read at all is first copied beside itself as
+// "<name>.<yyyyMMdd-HHmmss>.bak" (the box names the copy), and left alone when no copy
+// can be made. False when a file could not be written. Selects CurrentPrinter again.
 bool SaveMachineSettings();
 bool SaveMachineSettings(const SettingsLocations& where);
 

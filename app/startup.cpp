@@ -5,13 +5,13 @@
 #include <QPrinterInfo>
 
 #include "app/about_box.h"
+#include "app/command_line.h"
 #include "app/connect_form.h"
 #include "app/dialogs.h"
 #include "app/dressing.h"
-#include "app/network_info.h"
-#include "app/command_line.h"
 #include "app/machine_settings.h"
 #include "app/modal.h"
+#include "app/network_info.h"
 #include "data/db_error.h"
 #include "data/paths.h"
 #include "data/tdm.h"
@@ -42,6 +42,20 @@ void Startup::progress(const QString& text) {
   if (m_splash) m_splash->IncProgress(text);
 }
 
+// Once at start, so the user learns why query dumps and the reconnect log are missing;
+// the program itself works without them.
+void Startup::warnOfUnsafeTempFolder() {
+  try {
+    GetProgramTempFolder();
+  } catch (const TempFolderError& error) {
+    Dialogs::instance().message(
+        kDialogCaption,
+        error.message() + QStringLiteral("\rA program munkafájlokat (lekérdezések, kapcsolódási napló) nem "
+                                         "ír bele, amíg a mappát rendbe nem teszik."),
+        MsgIcon::Warning, MsgOk, MsgOk);
+  }
+}
+
 void Startup::requestEnd() {
   m_endRequested = true;
   m_dm.ZConnection().disconnectFromServer();
@@ -54,6 +68,7 @@ bool Startup::DataModuleCreate() {
   MachineSettingsData& settings = MachineSettings();
   ui.setCursor(CursorShape::DatabaseBusy);
 
+  warnOfUnsafeTempFolder();
   if (m_splash && !m_splash->isVisible()) m_splash->show();
   progress(QStringLiteral("Internet ellenőrzés / ip cím lekérdezés"));
   try {
@@ -133,9 +148,10 @@ void Startup::connectionLoop() {
     if (HasSwitch(QStringLiteral("/LOCALNET"))) {
       Dialogs::instance().message(
           kDialogCaption,
-          QStringLiteral("Helyi hálózati működésre utaló paraméterrel működik a program! (/LOCALNET)\n\n"
-                         "Ezért a szerver név mezőben vagy egy belső hálózati IP cím (a szerveré) legyen megadva,\n"
-                         "vagy ha ez a gép látja el a szerver funkciókat is, akkor a localhost szöveg utaljon a sajátgépre"),
+          QStringLiteral(
+              "Helyi hálózati működésre utaló paraméterrel működik a program! (/LOCALNET)\n\n"
+              "Ezért a szerver név mezőben vagy egy belső hálózati IP cím (a szerveré) legyen megadva,\n"
+              "vagy ha ez a gép látja el a szerver funkciókat is, akkor a localhost szöveg utaljon a sajátgépre"),
           MsgIcon::Information, MsgOk, MsgOk);
     }
     ConnectForm* form = m_connectForm();

@@ -33,6 +33,7 @@ class Startup {
   bool afterConnect();
   bool openSharedDatasets();
   void requestEnd();
+  void warnOfUnsafeTempFolder();
   void progress(const QString& text);
 
   TDM& m_dm;

@@ -106,9 +106,8 @@ ProjektForm::ProjektForm(QWidget* parent) : QDialog(parent) {
       const QString clause = sortLine(part);
       if (!clause.isEmpty()) q.setSqlLine(line, clause);
     });
-  ArbevetelZQuery->beforeOpen.add([](Dataset& query) {
-    writePrivateFile1250(GetProgramTempFolder() + kFormName + QStringLiteral("_ArbevetelZQuery.sql"), query.sql());
-  });
+  ArbevetelZQuery->beforeOpen.add(
+      [](Dataset& query) { writeWorkingFile1250(kFormName + QStringLiteral("_ArbevetelZQuery.sql"), query.sql()); });
 
   buildActions();
   buildHeader();

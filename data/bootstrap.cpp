@@ -29,8 +29,8 @@ QString readScript(const QString& path) {
 }  // namespace
 
 void SchemaBootstrap::SetNewScriptLogOK() {
-  const auto query = m_dm.GetSQLResultTable(
-      QStringLiteral("select *\nfrom information_schema.tables\nwhere table_schema = 'public'\nand  table_name = '_scriptlog'"));
+  const auto query = m_dm.GetSQLResultTable(QStringLiteral(
+      "select *\nfrom information_schema.tables\nwhere table_schema = 'public'\nand  table_name = '_scriptlog'"));
   m_scriptLogExists = !query->isEmpty();
 }
 
@@ -73,35 +73,47 @@ bool SchemaBootstrap::FindLogItem(const QString& muvelet, const QString& leiras)
 
 bool SchemaBootstrap::StartUpdateScript(const QString& path, bool log) {
   UiHooks& ui = UiHooks::instance();
-  Session& session = m_dm.ZConnection();
   const QString name = QFileInfo(path).fileName();
   ui.splashSetTableName(QStringLiteral("Szkript fájl futtatása: ") + name);
-  bool ok = false;
-  try {
-    const QString text = readScript(path);
-    session.setAutoCommit(false);
-    session.ensureAlive(QStringLiteral("UpdateScriptSQL"), QStringLiteral("Dataset"), 30);
-    // The whole file at once: it may hold several statements, and no ":name" in it is a parameter.
-    session.exec(text);
-    session.commit();
-    ok = true;
-  } catch (const std::exception&) {
-    ui.splashSetTableName(QStringLiteral("Szkript fájl futtatása HIBA: ") + name);
-    try {
-      session.rollback();
-    } catch (const DbError&) {
-    }
-  }
-  session.setAutoCommit(true);
+  const QString failure = runScript(path);
+  const bool ok = failure.isEmpty();
+  if (!ok) reportScriptFailure(name, failure);
   if (log) AddScriptLogItem(name, ok ? 1 : 0);
   if (ok && log) ui.splashSetTableName(QStringLiteral("Szkript fájl futtatása: ") + name + QStringLiteral(" (OK)"));
   return ok;
 }
 
+QString SchemaBootstrap::runScript(const QString& path) {
+  Session& session = m_dm.ZConnection();
+  try {
+    const QString text = readScript(path);
+    session.ensureAlive(QStringLiteral("UpdateScriptSQL"), QStringLiteral("Dataset"), 30);
+    const ManualCommit manual(session);
+    // The whole file at once: it may hold several statements, and no ":name" in it is a parameter.
+    session.exec(text);
+    session.commit();
+    return {};
+  } catch (const DbError& error) {
+    return error.message().isEmpty() ? QStringLiteral("ismeretlen hiba") : error.message();
+  } catch (const std::exception& error) {
+    return QString::fromUtf8(error.what());
+  }
+}
+
+void SchemaBootstrap::reportScriptFailure(const QString& name, const QString& message) {
+  UiHooks::instance().splashSetTableName(QStringLiteral("Szkript fájl futtatása HIBA: ") + name);
+  WriteErrorLog(QStringLiteral("Szkript fájl futtatása HIBA: ") + name + QStringLiteral(": ") + message);
+  Dialogs::instance().message(QStringLiteral("Szkript fájl futtatása HIBA"),
+                              QStringLiteral("A(z) %1 frissítő szkript futtatása nem sikerült, a változásai nem "
+                                             "kerültek az adatbázisba.\r\rA szerver üzenete:\r%2")
+                                  .arg(name, message),
+                              MsgIcon::Error, MsgOk, MsgOk);
+}
+
 QStringList SchemaBootstrap::GetAktivKliens(bool excludeSelf) {
-  const auto query = m_dm.GetSQLResultTable(
-      QStringLiteral("select logged_username, ip, host, local_ip\n from _currentip\n where lastsign_date = current_date\n"
-                     "   and lastsign_time >= current_time - interval '55 second'"));
+  const auto query = m_dm.GetSQLResultTable(QStringLiteral(
+      "select logged_username, ip, host, local_ip\n from _currentip\n where lastsign_date = current_date\n"
+      "   and lastsign_time >= current_time - interval '55 second'"));
   QStringList names;
   if (!query->hasField(QStringLiteral("ip"))) return names;
   for (query->first(); !query->eof(); query->next()) {
@@ -144,13 +156,14 @@ bool SchemaBootstrap::QueryingUpdateScript(const QString& folder) {
               QStringLiteral("\r\rGondoskodjon arról, hogy a fenti felhasználók elhagyják a rendszert és indítsa "
                              "újra a programot!"),
           MsgIcon::Warning, MsgOk, MsgOk);
-      decision = Dialogs::instance().ask(QStringLiteral("Kényszerített frissítés"),
-                                         QStringLiteral("A figyelmeztetés ellenére megpróbálja a felhasználók jelenléte "
-                                                        "mellett a frissítést elvégezni? (legtöbbször nincs "
-                                                        "következémnye)"),
-                                         MsgNo)
-                     ? Decision::GoOn
-                     : Decision::Stop;
+      decision =
+          Dialogs::instance().ask(QStringLiteral("Kényszerített frissítés"),
+                                  QStringLiteral("A figyelmeztetés ellenére megpróbálja a felhasználók jelenléte "
+                                                 "mellett a frissítést elvégezni? (legtöbbször nincs "
+                                                 "következémnye)"),
+                                  MsgNo)
+              ? Decision::GoOn
+              : Decision::Stop;
     }
     if (decision == Decision::Stop) {
       m_dm.ZConnection().disconnectFromServer();
@@ -165,9 +178,10 @@ void SchemaBootstrap::RunFixedStatements() {
   const QString statements[] = {
       QStringLiteral("UPDATE projektek  SET forditott_adozas = 0,      forditott_adozas_afakulcs = (SELECT kod FROM "
                      "afa_kulcs WHERE forditott_adozas = 1 ORDER BY kod LIMIT 1)  WHERE kod = 0"),
-      QStringLiteral("CREATE TABLE public.\"_Flw_naptar_korrekcio\" ( kod serial, datum date, terv_osszeg numeric(16,2), "
-                     "varhato_osszeg numeric(16,2), teny_osszeg numeric(16,2), fizetendo numeric(16,2), fizetett "
-                     "numeric(16,2), CONSTRAINT \"_Flw_naptar_korrekcio_pkey\" PRIMARY KEY (kod) ) WITHOUT OIDS;")};
+      QStringLiteral(
+          "CREATE TABLE public.\"_Flw_naptar_korrekcio\" ( kod serial, datum date, terv_osszeg numeric(16,2), "
+          "varhato_osszeg numeric(16,2), teny_osszeg numeric(16,2), fizetendo numeric(16,2), fizetett "
+          "numeric(16,2), CONSTRAINT \"_Flw_naptar_korrekcio_pkey\" PRIMARY KEY (kod) ) WITHOUT OIDS;")};
   for (const QString& statement : statements) {
     try {
       m_dm.ExecSQL(statement);

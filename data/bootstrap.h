@@ -43,6 +43,10 @@ class SchemaBootstrap {
   ~SchemaBootstrap() = default;
 
  private:
+  // Empty when the script ran and was committed; otherwise the server's message.
+  QString runScript(const QString& path);
+  void reportScriptFailure(const QString& name, const QString& message);
+
   TDM& m_dm;
   bool m_scriptLogExists = false;
   WorkstationIdentity m_workstation;

@@ -10,6 +10,7 @@
 #include "data/clock.h"
 #include "data/db_error.h"
 #include "data/paths.h"
+#include "data/sql_text.h"
 #include "data/text_file.h"
 #include "data/ui_hooks.h"
 
@@ -24,21 +25,28 @@ QByteArray encodeParam(const QVariant& value, Oid& type, int& format) {
   type = 0;  // let the server infer it from the context
   format = 0;
   switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool() ? "t" : "f";
+    case QMetaType::Bool:
+      return value.toBool() ? "t" : "f";
     case QMetaType::QDate:
       type = 1082;
       return value.toDate().toString(Qt::ISODate).toLatin1();
-    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QTime:
+      return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
     case QMetaType::QDateTime:
       type = 1114;
       return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
     case QMetaType::Double:
-    case QMetaType::Float: return QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Float:
+      return QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::QByteArray:
       type = 17;
       format = 1;
       return value.toByteArray();
-    default: return value.toString().toUtf8();
+    default: {
+      const QString text = value.toString();
+      sql::requireNoNul(text);
+      return text.toUtf8();
+    }
   }
 }
 }  // namespace
@@ -115,28 +123,24 @@ void Session::raise(PGresult* result) {
 
 PgResult Session::exec(const QString& sql, const QVector<QVariant>& params) {
   if (!m_conn) throw DbError(QStringLiteral("Nincs adatbázis kapcsolat."), QStringLiteral("08003"));
+  // Texts are checked before anything is sent, so a refused one leaves no transaction begun.
+  sql::requireNoNul(sql);
+  const int n = static_cast<int>(params.size());
+  std::vector<QByteArray> buffers(n);
+  std::vector<const char*> values(n);
+  std::vector<Oid> types(n);
+  std::vector<int> lengths(n), formats(n);
+  for (int i = 0; i < n; ++i) {
+    if (params[i].isNull()) continue;
+    buffers[i] = encodeParam(params[i], types[i], formats[i]);
+    values[i] = buffers[i].constData();
+    lengths[i] = static_cast<int>(buffers[i].size());
+  }
   if (!m_autoCommit && !inTransaction()) command("BEGIN");
   const QByteArray text = sql.toUtf8();
-  PGresult* result = nullptr;
-  if (params.isEmpty()) {
-    result = PQexec(m_conn, text.constData());
-  } else {
-    const int n = static_cast<int>(params.size());
-    std::vector<QByteArray> buffers(n);
-    std::vector<const char*> values(n);
-    std::vector<Oid> types(n);
-    std::vector<int> lengths(n), formats(n);
-    for (int i = 0; i < n; ++i) {
-      if (params[i].isNull()) {
-        values[i] = nullptr;
-        continue;
-      }
-      buffers[i] = encodeParam(params[i], types[i], formats[i]);
-      values[i] = buffers[i].constData();
-      lengths[i] = static_cast<int>(buffers[i].size());
-    }
-    result = PQexecParams(m_conn, text.constData(), n, types.data(), values.data(), lengths.data(), formats.data(), 0);
-  }
+  PGresult* result = params.isEmpty() ? PQexec(m_conn, text.constData())
+                                      : PQexecParams(m_conn, text.constData(), n, types.data(), values.data(),
+                                                     lengths.data(), formats.data(), 0);
   const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) raise(result);
   return PgResult(result);
@@ -144,8 +148,11 @@ PgResult Session::exec(const QString& sql, const QVector<QVariant>& params) {
 
 void Session::setAutoCommit(bool on) {
   if (on == m_autoCommit) return;
-  if (on && inTransaction()) commit();
+  const bool pending = on && isConnected() && inTransaction();
+  // Switched first: a commit that fails on a lost connection must not leave the session
+  // without autocommit, where later statements would wait for a commit that never comes.
   m_autoCommit = on;
+  if (pending) commit();
 }
 
 void Session::command(const char* sql) {
@@ -175,7 +182,11 @@ QString Session::debugLogPath() const { return GetProgramTempFolder() + objectNa
 void Session::log(const QString& queryName, const QString& queryClass, const QString& message) const {
   const QString line = Clock::now().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")) + QStringLiteral(" --- ") +
                        queryName + QStringLiteral(": ") + queryClass + QStringLiteral(" : ") + message;
-  appendLines1250(debugLogPath(), {line});
+  try {
+    appendLines1250(debugLogPath(), {line});
+  } catch (const TempFolderError&) {
+    // Without a safe working folder there is no reconnect log; the reconnect goes on.
+  }
 }
 
 void Session::ensureAlive(const QString& queryName, const QString& queryClass, int timeoutSeconds) {
@@ -229,9 +240,9 @@ void Session::loadCatalog(unsigned tableOid) {
                               {QVariant(tableOid)});
   for (int r = 0; r < names.rows(); ++r) {
     m_tableNames.insert(tableOid, names.text(r, 0));
-    m_columns.insert((quint64(tableOid) << 32) | names.text(r, 1).toUInt(),
-                     ColumnInfo{names.text(r, 2), names.text(r, 3) == QLatin1String("t"),
-                                names.text(r, 4) == QLatin1String("t")});
+    m_columns.insert(
+        (quint64(tableOid) << 32) | names.text(r, 1).toUInt(),
+        ColumnInfo{names.text(r, 2), names.text(r, 3) == QLatin1String("t"), names.text(r, 4) == QLatin1String("t")});
   }
   if (!m_tableNames.contains(tableOid)) m_tableNames.insert(tableOid, QString());
 }
@@ -264,6 +275,23 @@ Transaction::~Transaction() {
 void Transaction::commit() {
   m_session.commit();
   m_done = true;
+}
+
+ManualCommit::ManualCommit(Session& session) : m_session(session), m_before(session.autoCommit()) {
+  m_session.setAutoCommit(false);
+}
+
+ManualCommit::~ManualCommit() {
+  try {
+    m_session.rollback();
+  } catch (...) {
+    // The connection is gone; the server has rolled back already.
+  }
+  try {
+    m_session.setAutoCommit(m_before);
+  } catch (...) {
+    // Nothing is pending after the rollback; the switch itself has happened.
+  }
 }
 
 }  // namespace zelvik

@@ -110,4 +110,19 @@ class Transaction {
   bool m_done = false;
 };
 
+// Autocommit off for a piece of work, and back as it was when the work ends in any way:
+// what was not committed by then is rolled back, never committed by accident, and a
+// lost connection cannot leave the session without autocommit.
+class ManualCommit {
+ public:
+  explicit ManualCommit(Session& session);
+  ~ManualCommit();
+  ManualCommit(const ManualCommit&) = delete;
+  ManualCommit& operator=(const ManualCommit&) = delete;
+
+ private:
+  Session& m_session;
+  bool m_before;
+};
+
 }  // namespace zelvik

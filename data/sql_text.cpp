@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include "data/db_error.h"
+
 namespace zelvik::sql {
 
 namespace {
@@ -52,8 +54,8 @@ NamedParams bindNamedParams(const QString& s) {
     const QChar c = s[i];
     const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
     if (c == QLatin1Char('\'')) {
-      const bool escapes = i > 0 && (s[i - 1] == QLatin1Char('E') || s[i - 1] == QLatin1Char('e')) &&
-                           (i < 2 || !isNameChar(s[i - 2]));
+      const bool escapes =
+          i > 0 && (s[i - 1] == QLatin1Char('E') || s[i - 1] == QLatin1Char('e')) && (i < 2 || !isNameChar(s[i - 2]));
       copyTo(skipQuoted(s, i, c, escapes));
     } else if (c == QLatin1Char('"')) {
       copyTo(skipQuoted(s, i, c, false));
@@ -86,9 +88,16 @@ NamedParams bindNamedParams(const QString& s) {
   return out;
 }
 
+void requireNoNul(const QString& text) {
+  if (!text.contains(QChar(0))) return;
+  throw DbError(QStringLiteral("A szöveg 0 kódú (NUL) karaktert tartalmaz, ezt az adatbázis nem tudja tárolni. "
+                               "Törölje a karaktert, és próbálja újra!"),
+                QStringLiteral("22021"));
+}
+
 QString quote(const QString& value) {
+  requireNoNul(value);
   QString body = value;
-  body.remove(QChar(0));
   body.replace(QLatin1Char('\''), QLatin1String("''"));
   return QLatin1Char('\'') + body + QLatin1Char('\'');
 }
@@ -111,8 +120,7 @@ QStringList rowCountLines(const QStringList& lines) {
   for (qsizetype i = 1; i < out.size(); ++i) {
     const QString head = out[i].trimmed().toUpper();
     if (head.startsWith(QLatin1String("FROM"))) fromSeen = true;
-    if (!fromSeen || head.startsWith(QLatin1String("ORDER")) || head.startsWith(QLatin1String("LIMIT")))
-      out[i].clear();
+    if (!fromSeen || head.startsWith(QLatin1String("ORDER")) || head.startsWith(QLatin1String("LIMIT"))) out[i].clear();
   }
   return out;
 }

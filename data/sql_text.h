@@ -15,9 +15,14 @@ struct NamedParams {
 };
 NamedParams bindNamedParams(const QString& sql);
 
-// A literal for SQL text: apostrophes doubled, NUL characters dropped. Sessions run
-// with standard_conforming_strings on, so backslashes are ordinary characters.
+// A literal for SQL text: apostrophes doubled. Sessions run with
+// standard_conforming_strings on, so backslashes are ordinary characters. A value with a
+// NUL character is refused (requireNoNul).
 QString quote(const QString& value);
+// PostgreSQL cannot store a NUL character in text and libpq would cut the text there
+// without a word, so such a text is refused: throws DbError (SQLSTATE 22021) with a
+// Hungarian message.
+void requireNoNul(const QString& text);
 // The body of a LIKE pattern that matches `value` literally (%, _ and \ escaped).
 QString likeEscape(const QString& value);
 

@@ -310,7 +310,11 @@ void WriteErrorLog(const QString& text) {
   const QStringList entry{Clock::now().toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")), text, QString()};
   if (appendLines1250(errorLogPath(), entry)) return;
   // An installed program's folder is read-only; the log then goes to the working folder.
-  appendLines1250(GetProgramTempFolder() + QFileInfo(errorLogPath()).fileName(), entry);
+  try {
+    appendLines1250(GetProgramTempFolder() + QFileInfo(errorLogPath()).fileName(), entry);
+  } catch (const TempFolderError&) {
+    // Nowhere safe to log; the error itself has been shown already.
+  }
 }
 
 }  // namespace zelvik

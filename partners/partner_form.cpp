@@ -380,7 +380,7 @@ void PartnerForm::prepareQuery(Dataset& query) {
 }
 
 void PartnerForm::writeSqlDump(const Dataset& query) {
-  writePrivateFile1250(GetProgramTempFolder() + QStringLiteral("PartnerForm_PartnerZQuery.SQL"), query.sql());
+  writeWorkingFile1250(QStringLiteral("PartnerForm_PartnerZQuery.SQL"), query.sql());
 }
 
 bool PartnerForm::filterActive() const { return szuro_aktiv; }

@@ -476,8 +476,7 @@ QString ProjektekForm::sqlDumpPath() {
 
 // Only for looking at the last query: a failure to write it is no failure of the list.
 void ProjektekForm::queryPrepared(Dataset& query) {
-  QFile::remove(sqlDumpPath());
-  appendLines1250(sqlDumpPath(), query.sql());
+  writeWorkingFile1250(QStringLiteral("ProjektekForm_ProjektekZQuery.sql"), query.sql());
 }
 
 // ---- filters ---------------------------------------------------------------------------------

@@ -122,9 +122,10 @@ TEST(SettingsLocationsCurrent, UsesXdgDataHomeOrTheHomeFolderAndEtc) {
 
 // The demo script writes the connection where the program looks for it.
 TEST_F(SettingsTest, ReadsWhatTheDemoScriptWrites) {
-  const QString script = QFileInfo(QStringLiteral(__FILE__))
-                             .absoluteDir()
-                             .filePath(QStringLiteral("../../scripts/write_machine_settings.sh"));
+  // The source folder, not __FILE__: that is relative to the build folder, and CTest runs
+  // the test from another one.
+  const QString script =
+      QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR)).filePath(QStringLiteral("../../scripts/write_machine_settings.sh"));
   ASSERT_TRUE(QFileInfo::exists(script)) << script.toStdString();
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -643,19 +644,36 @@ QByteArray randomBytes() {
   return bytes;
 }
 
+// A UTF-16 file as Windows' own editors save one, with its byte order mark.
+QByteArray utf16Bytes(const QString& text) {
+  QByteArray bytes("\xFF\xFE");
+  for (const QChar c : text) {
+    bytes += char(c.unicode() & 0xFF);
+    bytes += char(c.unicode() >> 8);
+  }
+  return bytes;
+}
+
 struct DamageCase {
   const char* name;
   bool machineFile;  // which file is damaged; the other one is sound
   QByteArray bytes;  // empty with asFolder: a folder stands where the file should be
   bool asFolder;
-  bool loads;
+  bool loads;         // false: the file cannot be read at all
   const char* value;  // Host or PrinterPDF read from the damaged file
   const char* after;  // Database or PrinterNyugta, read after the damage
+  QByteArray kept;    // a damaged line that a save keeps as it stands
 };
 
-class DamagedFile : public SettingsTest, public ::testing::WithParamInterface<DamageCase> {};
+class DamagedFile : public SettingsTest, public ::testing::WithParamInterface<DamageCase> {
+ protected:
+  QStringList backups(const QString& path) const {
+    const QFileInfo file(path);
+    return file.dir().entryList({file.fileName() + QStringLiteral(".*.bak")}, QDir::Files);
+  }
+};
 
-TEST_P(DamagedFile, NeverCrashesAndReportsReadErrorsWithThePath) {
+TEST_P(DamagedFile, NeverCrashesKeepsWhatItCannotReadAndReportsUnreadableFilesWithThePath) {
   const DamageCase& c = GetParam();
   const QString damaged = c.machineFile ? where.machineFile() : where.mainFile();
   const QString sound = c.machineFile ? where.mainFile() : where.machineFile();
@@ -672,42 +690,158 @@ TEST_P(DamagedFile, NeverCrashesAndReportsReadErrorsWithThePath) {
   EXPECT_EQ(c.machineFile ? s.Host : s.PrinterPDF, QStringLiteral("ep")) << "the sound file is still read";
   if (c.loads) {
     EXPECT_EQ(boxes(), 0);
-    return;
+  } else {
+    ASSERT_EQ(boxes(), 1);
+    EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Betöltés hiba"));
+    EXPECT_EQ(dialogs.calls()[0].text, damaged + QStringLiteral(" fájl betöltése megszakadt!"));
+    EXPECT_EQ(dialogs.calls()[0].buttons, MsgOk);
   }
-  ASSERT_EQ(boxes(), 1);
-  EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Betöltés hiba"));
-  EXPECT_EQ(dialogs.calls()[0].text, damaged + QStringLiteral(" fájl betöltése megszakadt!"));
-  EXPECT_EQ(dialogs.calls()[0].buttons, MsgOk);
   if (c.asFolder) return;
 
-  // Saving replaces the damaged file with a clean one that loads without complaint.
+  dialogs.clear();
   ASSERT_TRUE(SaveMachineSettings(where));
+  if (c.loads) {
+    EXPECT_EQ(boxes(), 0);
+    EXPECT_TRUE(backups(damaged).isEmpty());
+    if (!c.kept.isEmpty()) {
+      EXPECT_TRUE(readBytes(damaged).contains(c.kept + "\r\n"));
+    }
+  } else {
+    // The unreadable file is kept beside the new one before the defaults are written.
+    const QStringList copies = backups(damaged);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = QFileInfo(damaged).dir().filePath(copies[0]);
+    EXPECT_EQ(readBytes(copy), c.bytes);
+    EXPECT_EQ(QFile::permissions(copy) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    ASSERT_EQ(boxes(), 1);
+    EXPECT_TRUE(dialogs.calls()[0].text.endsWith(copy)) << dialogs.calls()[0].text.toStdString();
+  }
+  // The saved file loads without complaint and gives the same values; saving again
+  // makes no second copy.
   dialogs.clear();
   EXPECT_TRUE(LoadMachineSettings(where));
   EXPECT_EQ(boxes(), 0);
   EXPECT_EQ(c.machineFile ? s.PrinterPDF : s.Host, QString::fromUtf8(c.value));
+  EXPECT_EQ(c.machineFile ? s.PrinterNyugta : s.Database, QString::fromUtf8(c.after));
+  ASSERT_TRUE(SaveMachineSettings(where));
+  EXPECT_EQ(backups(damaged).size(), c.loads ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFile,
-    ::testing::Values(DamageCase{"emptyMain", false, QByteArray(), false, true, "localhost", "Dorvex_Data"},
-                      DamageCase{"truncatedMidLine", false, QByteArray("[DataBase]\r\nHost=fel\r\nDatab"), false, true,
-                                 "fel", "Dorvex_Data"},
-                      DamageCase{"truncatedMidValue", false, QByteArray("[DataBase]\r\nDatabase=ceg\r\nHost=fe"), false,
-                                 true, "fe", "ceg"},
-                      DamageCase{"truncatedHeader", false, QByteArray("[DataBase]\r\nHost=h\r\n[Sal"), false, true, "h",
-                                 "Dorvex_Data"},
-                      DamageCase{"randomBytesMain", false, randomBytes(), false, false, "localhost", "Dorvex_Data"},
-                      DamageCase{"nulAfterGoodLines", false,
-                                 bytesOf("[DataBase]\r\nHost=elotte\r\nDatabase=a\0b\r\nUser=utana\r\n"), false, false,
-                                 "elotte", "Dorvex_Data"},
-                      DamageCase{"folderInsteadOfMain", false, QByteArray(), true, false, "localhost", "Dorvex_Data"},
-                      DamageCase{"emptyMachine", true, QByteArray(), false, true, "", ""},
-                      DamageCase{"randomBytesMachine", true, randomBytes(), false, false, "", ""},
-                      DamageCase{"controlCharacterInMachine", true,
-                                 QByteArray("[Sales]\r\nPrinterPDF=p\r\n\x1b[2J\r\nPrinterNyugta=n"), false, false, "p",
-                                 ""}),
+    ::testing::Values(
+        DamageCase{"emptyMain", false, QByteArray(), false, true, "localhost", "Dorvex_Data", {}},
+        DamageCase{"truncatedMidLine", false, QByteArray("[DataBase]\r\nHost=fel\r\nDatab"), false, true, "fel",
+                   "Dorvex_Data", "Datab"},
+        DamageCase{"truncatedMidValue",
+                   false,
+                   QByteArray("[DataBase]\r\nDatabase=ceg\r\nHost=fe"),
+                   false,
+                   true,
+                   "fe",
+                   "ceg",
+                   {}},
+        DamageCase{"truncatedHeader", false, QByteArray("[DataBase]\r\nHost=h\r\n[Sal"), false, true, "h",
+                   "Dorvex_Data", "[Sal"},
+        DamageCase{"randomBytesMain", false, randomBytes(), false, false, "localhost", "Dorvex_Data", {}},
+        DamageCase{"utf16Main",
+                   false,
+                   utf16Bytes(QStringLiteral("[DataBase]\r\nHost=szerver\r\n")),
+                   false,
+                   false,
+                   "localhost",
+                   "Dorvex_Data",
+                   {}},
+        DamageCase{"nulInALine", false, bytesOf("[DataBase]\r\nHost=elotte\r\nDatabase=a\0b\r\nUser=utana\r\n"), false,
+                   true, "elotte", "Dorvex_Data", bytesOf("Database=a\0b")},
+        DamageCase{"folderInsteadOfMain", false, QByteArray(), true, false, "localhost", "Dorvex_Data", {}},
+        DamageCase{"emptyMachine", true, QByteArray(), false, true, "", "", {}},
+        DamageCase{"randomBytesMachine", true, randomBytes(), false, false, "", "", {}},
+        DamageCase{"controlCharacterInMachine", true,
+                   QByteArray("[Sales]\r\nPrinterPDF=p\r\n\x1b[2J\r\nPrinterNyugta=n"), false, true, "p", "n",
+                   "\x1b[2J"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// Lines the reader cannot understand, inside sections that a save erases and rewrites:
+// before, the first of them ended the reading and everything after it was lost.
+TEST_F(SettingsTest, UnreadableLinesAndWhatFollowsThemSurviveASaveByteForByte) {
+  const QByteArray main = bytesOf(
+      "[Sales]\r\nTestedVersion=1.0\r\n\x01\x02 bin\xE9r=1\r\n[Idegen\r\nkulcs=\xE9rt\xE9k\r\n"
+      "[DataBase]\r\nHost=h\r\n[Sajat]\r\na=1\r\n");
+  const QByteArray machine =
+      bytesOf("[HelpWin]\r\nHelpWidth=5\r\n[abc\r\nx=\0\r\ny=2\r\n[ABEV]\r\nabev_inditofajl=/a\r\n");
+  writeBytes(where.mainFile(), main);
+  writeBytes(where.machineFile(), machine);
+  ASSERT_TRUE(LoadMachineSettings(where));
+  EXPECT_EQ(MachineSettings().Host, QStringLiteral("h"));
+  EXPECT_EQ(MachineSettings().HelpWidth, 5);
+  EXPECT_EQ(boxes(), 0);
+  MachineSettings().HelpWidth = 9;
+  ASSERT_TRUE(SaveMachineSettings(where));
+
+  const QByteArray mainAfter = readBytes(where.mainFile());
+  EXPECT_TRUE(mainAfter.contains(bytesOf("\x01\x02 bin\xE9r=1\r\n[Idegen\r\nkulcs=\xE9rt\xE9k\r\n")))
+      << mainAfter.toStdString();
+  EXPECT_TRUE(mainAfter.contains("[Sajat]\r\na=1\r\n"));
+  EXPECT_EQ(mainAfter.count("TestedVersion="), 1);
+  const QByteArray machineAfter = readBytes(where.machineFile());
+  EXPECT_TRUE(machineAfter.contains(bytesOf("[abc\r\nx=\0\r\ny=2\r\n"))) << machineAfter.toStdString();
+  EXPECT_TRUE(machineAfter.startsWith("[HelpWin]\r\n"));
+  EXPECT_EQ(machineAfter.count("HelpWidth="), 1);
+
+  ASSERT_TRUE(LoadMachineSettings(where));
+  EXPECT_EQ(MachineSettings().HelpWidth, 9);
+  EXPECT_EQ(MachineSettings().abev_inditofajl, QStringLiteral("/a"));
+  ASSERT_TRUE(SaveMachineSettings(where));
+  EXPECT_EQ(readBytes(where.mainFile()), mainAfter) << "a second save changes nothing";
+  EXPECT_EQ(readBytes(where.machineFile()), machineAfter);
+}
+
+struct Utf8Case {
+  const char* name;
+  bool bom;
+};
+
+class Utf8File : public SettingsTest, public ::testing::WithParamInterface<Utf8Case> {};
+
+// Read as code page 1250, "árvíztűrő" in UTF-8 became "Ăˇrvâ€¦" and was saved so.
+TEST_P(Utf8File, IsReadAsUtf8AndStaysUtf8) {
+  const QByteArray bom = GetParam().bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+  const QByteArray text =
+      QStringLiteral("[DataBase]\r\nHost=szerver\r\nPassword=árvíztűrő\r\n[Idegen]\r\nMegjegyzés=ő\r\n").toUtf8();
+  writeBytes(where.mainFile(), bom + text);
+  ASSERT_TRUE(LoadMachineSettings(where));
+  EXPECT_EQ(MachineSettings().Password, QStringLiteral("árvíztűrő"));
+  EXPECT_EQ(MachineSettings().Host, QStringLiteral("szerver"));
+  MachineSettings().User = QStringLiteral("Kovács Ödön");
+  ASSERT_TRUE(SaveMachineSettings(where));
+
+  const QByteArray after = readBytes(where.mainFile());
+  EXPECT_EQ(after.startsWith("\xEF\xBB\xBF"), GetParam().bom);
+  EXPECT_TRUE(after.contains(QStringLiteral("\r\nPassword=árvíztűrő\r\n").toUtf8()));
+  EXPECT_TRUE(after.contains(QStringLiteral("\r\nMegjegyzés=ő\r\n").toUtf8()));
+  EXPECT_TRUE(after.contains(QStringLiteral("\r\nUser=Kovács Ödön\r\n").toUtf8()));
+  ASSERT_TRUE(LoadMachineSettings(where));
+  EXPECT_EQ(MachineSettings().User, QStringLiteral("Kovács Ödön"));
+  EXPECT_EQ(MachineSettings().Password, QStringLiteral("árvíztűrő"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Utf8File, ::testing::Values(Utf8Case{"withBom", true}, Utf8Case{"withoutBom", false}),
+                         [](const ::testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
+
+// "?" in place of each letter would be lost for good; the file goes over to UTF-8, which
+// the reader recognises, and its code page 1250 lines are carried over unchanged in meaning.
+TEST_F(SettingsTest, AValueCodePage1250CannotHoldTurnsTheFileIntoUtf8) {
+  writeBytes(where.mainFile(), iniBytes({"[Idegen]", "Kulcs=érték", "[specialis_kiegeszitesek]"}));
+  ASSERT_TRUE(LoadMachineSettings(where));
+  MachineSettings().MPL_szolgaltatasok = QStringLiteral("Доставка");
+  ASSERT_TRUE(SaveMachineSettings(where));
+  EXPECT_TRUE(readBytes(where.mainFile()).contains(QStringLiteral("MPL_szolgaltatasok=Доставка").toUtf8()));
+  ASSERT_TRUE(LoadMachineSettings(where));
+  EXPECT_EQ(MachineSettings().MPL_szolgaltatasok, QStringLiteral("Доставка"));
+  EXPECT_EQ(readIni(where.mainFile()).value(QStringLiteral("Idegen"), QStringLiteral("Kulcs")),
+            QStringLiteral("érték"));
+}
 
 TEST(RandomBytes, HoldControlCharactersSoTheyAreNoText) {
   const QByteArray bytes = randomBytes();

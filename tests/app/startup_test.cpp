@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,14 +14,18 @@
 
 #include "app/about_box.h"
 #include "app/app_ui_hooks.h"
-#include "app/progress_form.h"
 #include "app/command_line.h"
 #include "app/connect_form.h"
 #include "app/dialogs.h"
+#include "app/guard.h"
 #include "app/machine_settings.h"
 #include "app/modal.h"
+#include "app/progress_form.h"
 #include "app/startup.h"
+#include "data/paths.h"
 #include "data/tdm.h"
+#include "data/text_file.h"
+#include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
 
 using namespace zelvik;
@@ -83,10 +91,11 @@ TEST_F(StartupTest, ConnectsWritesTheSettingsBackAndOpensTheSharedDatasets) {
 
   const QString host = TestDatabase::serverParams(db.name()).host;
   ASSERT_GE(statusTexts.size(), 5);
-  EXPECT_EQ(statusTexts.mid(0, 4),
-            (QStringList{QStringLiteral("Internet ellenőrzés / ip cím lekérdezés"),
-                         QStringLiteral("Adatbázis kapcsolódás. [") + host + QLatin1Char(':') + db.name() + QLatin1Char(']'),
-                         QStringLiteral("Átálló szkriptek futtatása."), QStringLiteral("Adattáblák megnyitása.")}));
+  EXPECT_EQ(
+      statusTexts.mid(0, 4),
+      (QStringList{QStringLiteral("Internet ellenőrzés / ip cím lekérdezés"),
+                   QStringLiteral("Adatbázis kapcsolódás. [") + host + QLatin1Char(':') + db.name() + QLatin1Char(']'),
+                   QStringLiteral("Átálló szkriptek futtatása."), QStringLiteral("Adattáblák megnyitása.")}));
   EXPECT_TRUE(statusTexts.contains(QStringLiteral("TulajdonosZQuery")));
   EXPECT_EQ(statusTexts.last(), QString());
   EXPECT_EQ(dialogs.calls().size(), 0u);
@@ -222,4 +231,98 @@ TEST(ConnectFormTest, EnterMovesOnDefaultsFillAndOnlyTheActionsClose) {
   form.show();
   form.Megszakit->trigger();
   EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+// The settings file is code page 1250: a Cyrillic password would be stored as "??????"
+// and never connect again. The dialog says so and stays open with the focus in the field.
+TEST(ConnectFormTest, AValueCodePage1250CannotHoldIsRefusedAndTheDialogStaysOpen) {
+  ScriptedDialogs dialogs;
+  ConnectForm form;
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.Edit_host->setText(QStringLiteral("szerver.hu"));
+  form.Edit_UserId->setText(QStringLiteral("Kovács"));
+  form.Edit_Pass->setText(QStringLiteral("пароль"));
+  form.Rogzit->trigger();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].text,
+            QStringLiteral("A(z) „jelszó” mezőben olyan karakter van, amelyet a beállítások fájlja (1250-es kódlap) "
+                           "nem tud tárolni.\rCsak közép-európai latin betűket használjon!"));
+  EXPECT_TRUE(form.Edit_Pass->hasFocus());
+
+  form.Edit_Pass->setText(QStringLiteral("árvíztűrő"));
+  form.Edit_DataBase->setText(QStringLiteral("Cég_Дата"));
+  form.Rogzit->trigger();
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(dialogs.calls().size(), 2u);
+  EXPECT_TRUE(
+      dialogs.calls()[1].text.startsWith(QStringLiteral("A(z) „Adatbázis neve” mezőben olyan karakter van "
+                                                        "(„Д”)")))
+      << dialogs.calls()[1].text.toStdString();
+  EXPECT_TRUE(form.Edit_DataBase->hasFocus());
+
+  form.Edit_DataBase->setText(QStringLiteral("Cég_Adat"));
+  form.Rogzit->trigger();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(dialogs.calls().size(), 2u);
+}
+
+// Before, such an error ran into std::terminate and the program vanished without a word.
+TEST_F(StartupTest, AnErrorThatEscapesTheStartUpEndsWithAMessageBoxAndExitCodeOne) {
+  writeSettings(db.name());
+  db.exec(QStringLiteral("DROP TABLE deviza CASCADE"));
+  const qint64 logBefore = QFileInfo(errorLogPath()).size();
+  const int exitCode = guardedMain([this] { return startup.DataModuleCreate() ? 0 : 2; });
+  EXPECT_EQ(exitCode, 1);
+  ASSERT_FALSE(dialogs.calls().empty());
+  const ScriptedDialogs::Call& box = dialogs.calls().back();
+  EXPECT_EQ(box.icon, MsgIcon::Error);
+  EXPECT_TRUE(box.text.startsWith(QStringLiteral("Váratlan hiba történt, a program leáll.")));
+  EXPECT_TRUE(box.text.contains(QStringLiteral("deviza"))) << box.text.toStdString();
+  QFile log(errorLogPath());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  log.seek(logBefore);
+  EXPECT_TRUE(decode1250(log.readAll()).contains(QStringLiteral("deviza")));
+}
+
+TEST(GuardedMain, ExitCodeOfTheBodyOrOneForAnythingThrown) {
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(guardedMain([] { return 0; }), 0);
+  EXPECT_EQ(guardedMain([] { return 3; }), 3);
+  EXPECT_TRUE(dialogs.calls().empty());
+  EXPECT_EQ(guardedMain([]() -> int { throw 42; }), 1);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].text.endsWith(QStringLiteral("ismeretlen hiba")));
+}
+
+// What even so reaches std::terminate (an exception through the event loop) ends with
+// exit code 1 after the box, not with an abort.
+TEST(GuardedMainDeathTest, TerminationEndsWithExitCodeOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        installTerminateHandler();
+        std::terminate();
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+// The start-up says once why there will be no query dumps or reconnect log, and goes on.
+TEST_F(StartupTest, AnUnsafeTemporaryFolderIsReportedOnceAndTheStartGoesOn) {
+  writeSettings(db.name());
+  const test::OwnTempFolder own;
+  const QString folder = own.path() + QLatin1Char('/') + QFileInfo(programFilePath()).completeBaseName() +
+                         QLatin1Char('-') + QString::number(::geteuid());
+  ASSERT_TRUE(QFile::link(own.path(), folder));
+  EXPECT_TRUE(startup.DataModuleCreate());
+  EXPECT_TRUE(startup.connected());
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].icon, MsgIcon::Warning);
+  EXPECT_TRUE(dialogs.calls()[0].text.startsWith(
+      QStringLiteral("A program ideiglenes mappája (%1) nem használható: szimbolikus hivatkozás áll a helyén.")
+          .arg(folder)))
+      << dialogs.calls()[0].text.toStdString();
 }

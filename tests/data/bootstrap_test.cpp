@@ -2,10 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "data/dialogs.h"
 #include "data/tdm.h"
+#include "data/text_file.h"
+#include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
 
 using namespace zelvik;
@@ -32,12 +39,20 @@ struct BootstrapTest : ::testing::Test {
     return db.scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename LIKE '%1'").arg(pattern));
   }
   void otherClients() {
-    db.exec(QStringLiteral("INSERT INTO _currentip (logged_username, ip, host, local_ip, lastsign_date, lastsign_time) "
-                           "VALUES ('Kovács Anna', '10.0.0.1', 'gep1', '192.168.1.5', current_date, current_time), "
-                           "('Nagy Béla', '10.0.0.2', 'gep2', '192.168.1.6', current_date, current_time), "
-                           "('Régi Rita', '10.0.0.3', 'gep3', '192.168.1.7', current_date - 1, current_time), "
-                           "('Én', '1.2.3.4', 'enyem', '192.168.1.9', current_date, current_time)"));
+    db.exec(
+        QStringLiteral("INSERT INTO _currentip (logged_username, ip, host, local_ip, lastsign_date, lastsign_time) "
+                       "VALUES ('Kovács Anna', '10.0.0.1', 'gep1', '192.168.1.5', current_date, current_time), "
+                       "('Nagy Béla', '10.0.0.2', 'gep2', '192.168.1.6', current_date, current_time), "
+                       "('Régi Rita', '10.0.0.3', 'gep3', '192.168.1.7', current_date - 1, current_time), "
+                       "('Én', '1.2.3.4', 'enyem', '192.168.1.9', current_date, current_time)"));
     dm.setWorkstation({QStringLiteral("1.2.3.4"), QStringLiteral("enyem"), QStringLiteral("192.168.1.9")});
+  }
+  // What the error log gained since it was `from` bytes long.
+  static QString logTail(qint64 from) {
+    QFile log(errorLogPath());
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    log.seek(std::max<qint64>(from, 0));
+    return decode1250(log.readAll());
   }
   ScriptedDialogs dialogs;
   QTemporaryDir folder;
@@ -66,9 +81,20 @@ TEST_F(BootstrapTest, NewScriptsRunOnceEachAndAreDeletedAtTheNextStart) {
 
 TEST_F(BootstrapTest, AFailingScriptLeavesNothingBehindAndIsNotRetried) {
   script(QStringLiteral("hibas.sql"), "CREATE TABLE proba_felig (kod serial);\nCREATE TABLE (;");
+  const qint64 logBefore = QFileInfo(errorLogPath()).size();
   ASSERT_TRUE(dm.QueryingUpdateScript(folder.path()));
   EXPECT_EQ(tableCount(QStringLiteral("proba_felig")), QStringLiteral("0"));
   EXPECT_EQ(status(QStringLiteral("hibas.sql")), QStringLiteral("0"));
+  EXPECT_TRUE(dm.ZConnection().autoCommit());
+  // The server's own words reach the user and the log, not only the splash.
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].icon, MsgIcon::Error);
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("hibas.sql")));
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("syntax error")))
+      << dialogs.calls()[0].text.toStdString();
+  const QString logged = logTail(logBefore);
+  EXPECT_TRUE(logged.contains(QStringLiteral("hibas.sql")));
+  EXPECT_TRUE(logged.contains(QStringLiteral("syntax error"))) << logged.toStdString();
   // Mended by hand in the folder, it still does not run: a recorded failure waits for a person.
   script(QStringLiteral("hibas.sql"), "CREATE TABLE proba_felig (kod serial);");
   ASSERT_TRUE(dm.QueryingUpdateScript(folder.path()));
@@ -134,12 +160,53 @@ TEST_F(BootstrapTest, TheHomeCurrencyIsAddedOnce) {
 }
 
 TEST_F(BootstrapTest, FixedStatementsFailSilently) {
-  db.exec(QStringLiteral("INSERT INTO afa_kulcs (afakulcs, forditott_adozas) VALUES (27, 0), (0, 1), (0, 1);"
-                         "UPDATE projektek SET forditott_adozas = 1 WHERE kod = 0"));
+  db.exec(
+      QStringLiteral("INSERT INTO afa_kulcs (afakulcs, forditott_adozas) VALUES (27, 0), (0, 1), (0, 1);"
+                     "UPDATE projektek SET forditott_adozas = 1 WHERE kod = 0"));
   dm.RunFixedStatements();
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT forditott_adozas || '|' || (forditott_adozas_afakulcs = (SELECT min(kod) "
                                      "FROM afa_kulcs WHERE forditott_adozas = 1)) FROM projektek WHERE kod = 0")),
             QStringLiteral("0|true"));
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = '_Flw_naptar_korrekcio'")),
             QStringLiteral("1"));
+}
+
+// An administrator ends the backend while a script runs. The script's work is rolled
+// back, the failure is shown and logged, and the session is back on autocommit: before,
+// it stayed in manual commit and every later save "succeeded" without being committed.
+TEST_F(BootstrapTest, ABackendKilledWhileAScriptRunsLeavesAutocommitOn) {
+  const test::OwnTempFolder own;  // the reconnect log of its own
+  script(QStringLiteral("lassu.sql"), "CREATE TABLE proba_lassu (kod serial); SELECT pg_sleep(30);");
+  std::atomic<bool> killed = false;
+  std::thread administrator([&] {
+    Session admin(QStringLiteral("Admin"), Session::Isolation::ReadCommitted, true);
+    admin.setParams(db.params());
+    admin.connectToServer();
+    for (int tries = 0; tries < 400 && !killed; ++tries) {
+      const PgResult victim = admin.exec(
+          QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(30)%' "
+                         "AND pid <> pg_backend_pid()"));
+      killed = victim.rows() > 0 && victim.text(0, 0) == QLatin1String("t");
+      if (!killed) QThread::msleep(25);
+    }
+  });
+  dm.SetNewScriptLogOK();
+  const qint64 logBefore = QFileInfo(errorLogPath()).size();
+  const bool ran = dm.StartUpdateScript(folder.filePath(QStringLiteral("lassu.sql")), true);
+  administrator.join();
+  ASSERT_TRUE(killed);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(dm.ZConnection().autoCommit());
+  EXPECT_EQ(tableCount(QStringLiteral("proba_lassu")), QStringLiteral("0"));
+  EXPECT_EQ(status(QStringLiteral("lassu.sql")), QStringLiteral("0"));
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  // libpq's words for the lost connection, after the script's name.
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("lassu.sql")));
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("connection"))) << dialogs.calls()[0].text.toStdString();
+  EXPECT_TRUE(logTail(logBefore).contains(QStringLiteral("lassu.sql")));
+
+  // A later save on the re-established session is committed, seen from another connection.
+  dm.ExecSQL(QStringLiteral("INSERT INTO deviza (nev) VALUES ('UTAN')"));
+  EXPECT_FALSE(dm.ZConnection().inTransaction());
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM deviza WHERE nev = 'UTAN'")), QStringLiteral("1"));
 }

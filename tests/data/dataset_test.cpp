@@ -174,6 +174,42 @@ TEST_F(DatasetTest, AFailingBeforePostKeepsTheEditPending) {
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT ar FROM termek WHERE nev = 'alma'")), QStringLiteral("100.00"));
 }
 
+// libpq would cut the text at the NUL and store "al"; the post is refused instead and
+// the edit stays pending, whichever way the row is written.
+TEST_F(DatasetTest, ATextWithANulCharacterIsRefusedAndNothingIsStored) {
+  const QString withNul = QStringLiteral("al") + QChar(0) + QStringLiteral("ma");
+  auto expectRefused = [](Dataset& q) {
+    try {
+      q.post();
+      FAIL() << "posted";
+    } catch (const DbError& error) {
+      EXPECT_EQ(error.sqlState(), QStringLiteral("22021"));
+      EXPECT_TRUE(error.message().contains(QStringLiteral("NUL"))) << error.message().toStdString();
+    }
+    EXPECT_TRUE(q.isEditing());
+    q.cancel();
+  };
+  Dataset& keyed = query({"select * from termek order by kod"});
+  keyed.open();
+  keyed.edit();
+  keyed.field(QStringLiteral("nev")).setValue(withNul);
+  expectRefused(keyed);
+  keyed.append();
+  keyed.field(QStringLiteral("nev")).setValue(withNul);
+  expectRefused(keyed);
+
+  Dataset& keyless = query({"select szoveg, szam from napló order by szoveg"});
+  keyless.open();
+  keyless.edit();
+  keyless.field(QStringLiteral("szoveg")).setValue(withNul);
+  expectRefused(keyless);
+
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(nev, ',' ORDER BY kod) FROM termek")),
+            QStringLiteral("alma,Körte,barack,Kókusz"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(szoveg, ',' ORDER BY szoveg) FROM napló")),
+            QStringLiteral("a,a,b"));
+}
+
 TEST_F(DatasetTest, MovingPostsAPendingEditAsAGridDoes) {
   Dataset& q = query({"select * from termek order by kod"});
   q.open();

@@ -2,11 +2,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <functional>
 
 #include "data/db_error.h"
 #include "data/session.h"
 #include "data/sql_text.h"
 #include "data/text_file.h"
+#include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
 #include "tests/support/recording_hooks.h"
 
@@ -153,4 +155,76 @@ TEST_F(SessionTest, ServerThatStaysDownGivesPingServerErrorAfterTheTimeout) {
   const QString text = decode1250(log.readAll());
   EXPECT_TRUE(text.contains(QStringLiteral("* reconnect: Unsuccessful")));
   EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("PingServer error!")));
+}
+
+// libpq ends a parameter at a NUL and would store "al"; quoting used to drop the NUL and
+// store "alma". Each path refuses the text before anything reaches the server, so even a
+// session without autocommit has no transaction begun by it.
+TEST_F(SessionTest, TextWithANulCharacterIsRefusedOnEveryPathAndNothingIsStored) {
+  session.exec(QStringLiteral("CREATE TABLE t (kod serial primary key, nev text)"));
+  const QString withNul = QStringLiteral("al") + QChar(0) + QStringLiteral("ma");
+  auto expectRefused = [](const std::function<void()>& send) {
+    try {
+      send();
+      FAIL() << "sent";
+    } catch (const DbError& error) {
+      EXPECT_EQ(error.sqlState(), QStringLiteral("22021"));
+      EXPECT_TRUE(error.message().startsWith(QStringLiteral("A szöveg 0 kódú (NUL) karaktert tartalmaz")))
+          << error.message().toStdString();
+    }
+  };
+  session.setAutoCommit(false);
+  expectRefused([&] { session.exec(QStringLiteral("INSERT INTO t (nev) VALUES ($1)"), {withNul}); });
+  EXPECT_FALSE(session.inTransaction());
+  expectRefused([&] { session.exec(QStringLiteral("INSERT INTO t (nev) VALUES (") + sql::quote(withNul) + ")"); });
+  expectRefused([&] { session.exec(QStringLiteral("INSERT INTO t (nev) VALUES ('") + withNul + "')"); });
+  EXPECT_FALSE(session.inTransaction());
+  session.setAutoCommit(true);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+
+  // Binary values are no text: a NUL byte in a bytea parameter is data.
+  session.exec(QStringLiteral("CREATE TABLE b (adat bytea)"));
+  session.exec(QStringLiteral("INSERT INTO b VALUES ($1)"), {QByteArray("a\0b", 3)});
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT length(adat) FROM b")), QStringLiteral("3"));
+}
+
+// A backend that dies in the middle of manual-commit work: the work is gone on the
+// server, and the session must be back on autocommit. Before, a later save ran inside a
+// transaction that nobody committed and vanished at the next disconnect.
+TEST_F(SessionTest, ManualCommitWorkCutByAKilledBackendLeavesAutocommitOn) {
+  const test::OwnTempFolder own;  // the reconnect log of its own
+  session.exec(QStringLiteral("CREATE TABLE k (x int)"));
+  try {
+    const ManualCommit manual(session);
+    EXPECT_FALSE(session.autoCommit());
+    session.exec(QStringLiteral("INSERT INTO k VALUES (1)"));
+    db.terminateBackend(session.backendPid());
+    session.exec(QStringLiteral("INSERT INTO k VALUES (2)"));
+    FAIL() << "the killed backend answered";
+  } catch (const DbError& error) {
+    EXPECT_TRUE(error.isConnectionError()) << error.message().toStdString();
+  }
+  EXPECT_TRUE(session.autoCommit());
+
+  session.ensureAlive(QStringLiteral("KZQuery"), QStringLiteral("Dataset"), 30);
+  session.exec(QStringLiteral("INSERT INTO k VALUES (3)"));
+  EXPECT_FALSE(session.inTransaction());
+  // Seen from another connection: the later save is committed, the cut work is not.
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(x::text, ',') FROM k")), QStringLiteral("3"));
+}
+
+TEST_F(SessionTest, ManualCommitRollsBackWhatWasNotCommittedAndRestoresAutocommit) {
+  session.exec(QStringLiteral("CREATE TABLE r (x int)"));
+  {
+    const ManualCommit manual(session);
+    session.exec(QStringLiteral("INSERT INTO r VALUES (1)"));
+  }
+  EXPECT_TRUE(session.autoCommit());
+  EXPECT_FALSE(session.inTransaction());
+  {
+    const ManualCommit manual(session);
+    session.exec(QStringLiteral("INSERT INTO r VALUES (2)"));
+    session.commit();
+  }
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(x::text, ',') FROM r")), QStringLiteral("2"));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/db_error.h"
 #include "data/sql_text.h"
 
 using namespace zelvik;
@@ -23,19 +24,37 @@ TEST_P(BindNamedParams, TurnsSlotsIntoNumbersAndLeavesTheRestAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BindNamedParams,
-    ::testing::Values(
-        BindCase{"select * from t where a = :projekt", "select * from t where a = $1", {"projekt"}},
-        BindCase{"where a = :P and b = :q or c = :p", "where a = $1 and b = $2 or c = $1", {"p", "q"}},
-        BindCase{"select x::date, ':nem' from t where y = :igen", "select x::date, ':nem' from t where y = $1", {"igen"}},
-        BindCase{"select 'it''s :x' -- :y\n, \":z\" /* :w */ from t", "select 'it''s :x' -- :y\n, \":z\" /* :w */ from t", {}},
-        BindCase{"select E'a\\' :b' , $$ :c $$, :d", "select E'a\\' :b' , $$ :c $$, $1", {"d"}},
-        BindCase{"select to_char(d, 'HH24:MI') from t where k = :kod", "select to_char(d, 'HH24:MI') from t where k = $1", {"kod"}},
-        BindCase{"select 1 :: int", "select 1 :: int", {}}));
+    ::testing::Values(BindCase{"select * from t where a = :projekt", "select * from t where a = $1", {"projekt"}},
+                      BindCase{"where a = :P and b = :q or c = :p", "where a = $1 and b = $2 or c = $1", {"p", "q"}},
+                      BindCase{"select x::date, ':nem' from t where y = :igen",
+                               "select x::date, ':nem' from t where y = $1",
+                               {"igen"}},
+                      BindCase{"select 'it''s :x' -- :y\n, \":z\" /* :w */ from t",
+                               "select 'it''s :x' -- :y\n, \":z\" /* :w */ from t",
+                               {}},
+                      BindCase{"select E'a\\' :b' , $$ :c $$, :d", "select E'a\\' :b' , $$ :c $$, $1", {"d"}},
+                      BindCase{"select to_char(d, 'HH24:MI') from t where k = :kod",
+                               "select to_char(d, 'HH24:MI') from t where k = $1",
+                               {"kod"}},
+                      BindCase{"select 1 :: int", "select 1 :: int", {}}));
 
 TEST(SqlQuote, DoublesApostrophesAndKeepsBackslashesAndAccents) {
   EXPECT_EQ(sql::quote(QStringLiteral("O'Brien \\ Ődön")), QStringLiteral("'O''Brien \\ Ődön'"));
   EXPECT_EQ(sql::quote(QString()), QStringLiteral("''"));
   EXPECT_EQ(sql::likeEscape(QStringLiteral("50%_a\\b")), QStringLiteral("50\\%\\_a\\\\b"));
+}
+
+// Dropping the NUL quietly stored another text than the one typed.
+TEST(SqlQuote, ATextWithANulCharacterIsRefused) {
+  const QString withNul = QStringLiteral("O'") + QChar(0) + QStringLiteral("Brien");
+  try {
+    sql::quote(withNul);
+    FAIL() << "quoted";
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.sqlState(), QStringLiteral("22021"));
+    EXPECT_TRUE(error.message().contains(QStringLiteral("NUL")));
+  }
+  EXPECT_NO_THROW(sql::requireNoNul(QStringLiteral("0 \\0 \u2400")));
 }
 
 TEST(RowCountLines, KeepsOnlyFromAndWhereOfAFiveLineQuery) {

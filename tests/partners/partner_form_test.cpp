@@ -207,6 +207,13 @@ TEST_F(PartnerFormTest, TheCodeFilterOverridesTheTextFiltersAndTheTypeButKeepsSt
 
 TEST_F(PartnerFormTest, TheQueryIsCutBackToTwentyLinesAndTheFinishedTextIsWrittenToTheTemporaryFolder) {
   const test::OwnTempFolder own;
+  // A link planted under the dump's name must not have the dump written into its target.
+  const QString target = own.path() + QStringLiteral("/masik_fajlja.txt");
+  QFile targetFile(target);
+  ASSERT_TRUE(targetFile.open(QIODevice::WriteOnly));
+  targetFile.write("eredeti");
+  targetFile.close();
+  ASSERT_TRUE(QFile::link(target, GetProgramTempFolder() + QStringLiteral("PartnerForm_PartnerZQuery.SQL")));
   addPartner(QStringLiteral("Alfa Kft."));
   showActive();
   typeInto(window.Edit_Nev, QStringLiteral("Al'fa"));
@@ -226,6 +233,9 @@ TEST_F(PartnerFormTest, TheQueryIsCutBackToTwentyLinesAndTheFinishedTextIsWritte
   QFile dump(GetProgramTempFolder() + QStringLiteral("PartnerForm_PartnerZQuery.SQL"));
   ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
   EXPECT_EQ(decode1250(dump.readAll()), sql.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+  ASSERT_TRUE(targetFile.open(QIODevice::ReadOnly));
+  EXPECT_EQ(targetFile.readAll(), QByteArray("eredeti"));
+  targetFile.close();
 
   // "Mind" and no other filter: nothing is in force.
   window.Edit_Nev->clear();
