@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/dialogs.h"
+#include "data/dataset.h"
 #include "data/db_error.h"
 
 namespace zelvik {
@@ -10,6 +11,8 @@ namespace zelvik {
 void guarded(const std::function<void()>& work) {
   try {
     work();
+  } catch (const WriteAbandoned&) {
+    // The user was asked about another workstation's change and has answered.
   } catch (const DbError& error) {
     Dialogs::instance().error(QCoreApplication::applicationName(), error.message());
   } catch (const std::exception& error) {

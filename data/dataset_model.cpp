@@ -1,5 +1,7 @@
 #include "data/dataset_model.h"
 
+#include "data/dataset.h"
+
 #include "data/ui_hooks.h"
 
 namespace zelvik {
@@ -87,12 +89,15 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
   }
   try {
     switch (role) {
-      case Qt::DisplayRole: return m_dataset->displayText(index.row(), field);
-      case Qt::EditRole: return m_dataset->value(index.row(), field);
+      case Qt::DisplayRole:
+        return m_dataset->displayText(index.row(), field);
+      case Qt::EditRole:
+        return m_dataset->value(index.row(), field);
       case Qt::TextAlignmentRole:
         return isNumericType(m_dataset->fieldDefs()[field].type) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                                  : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-      default: return {};
+      default:
+        return {};
     }
   } catch (const std::exception& error) {
     // A failing calculation shows as an empty cell; painting must go on.
@@ -132,6 +137,8 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     m_dataset->edit();
     m_dataset->field(field).setValue(value);
     return true;
+  } catch (const WriteAbandoned&) {
+    return false;
   } catch (const std::exception& error) {
     UiHooks::instance().errorBox(QStringLiteral("Error"), QString::fromUtf8(error.what()));
     return false;

@@ -8,6 +8,7 @@
 
 #include "data/clock.h"
 #include "data/current_user.h"
+#include "data/dialogs.h"
 #include "data/paths.h"
 #include "data/sql_text.h"
 #include "data/text_file.h"
@@ -22,7 +23,9 @@ constexpr int kDefaultRecLimit = 50;
 
 const QStringList kTulajdonosSql{QStringLiteral("select *"), QStringLiteral("  from tulajdonos")};
 
-bool isMode(const QString& mode, const char* name) { return mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+bool isMode(const QString& mode, const char* name) {
+  return mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
 }  // namespace
 
 TDM::TDM(QObject* parent)
@@ -47,7 +50,8 @@ TDM::TDM(QObject* parent)
   m_teszt = new Dataset(this, m_main, QStringLiteral("TesztZQuery"));
   m_teszt->setSql(kTulajdonosSql);
   m_setup = new Dataset(this, m_main, QStringLiteral("_setupSQL"));
-  m_setup->setSql({QStringLiteral("SELECT *"), QStringLiteral("from _setup"), QStringLiteral("where userid = :userID")});
+  m_setup->setSql(
+      {QStringLiteral("SELECT *"), QStringLiteral("from _setup"), QStringLiteral("where userid = :userID")});
   m_setup->setTag(-1);
   current = this;
 }
@@ -119,9 +123,61 @@ void TDM::ZConnectionAfterConnect() {
   if (!CurrentUser().UserId.isEmpty()) SetSetup(CurrentUser().UserId);
   for (QObject* window : UiHooks::instance().visibleWindows()) {
     if (window->objectName() == QLatin1String("MenuForm")) continue;
-    OpenCloseDatasets(window, QStringLiteral("CLOSE"));
-    OpenCloseDatasets(window, QStringLiteral("OPEN"));
+    reopenKeepingEdits(window);
   }
+}
+
+// A pending edit outlives the reconnect: the user says whether it is saved on the new
+// session or dropped, and one that cannot be saved stays pending, unread. The others
+// are read again and stay on their row, so a grid and its edit panel still agree.
+void TDM::reopenKeepingEdits(QObject* window) {
+  struct Place {
+    Dataset* dataset;
+    QVariant key;
+    int row;
+  };
+  std::vector<Place> places;
+  for (Dataset* dataset : window->findChildren<Dataset*>()) {
+    if (dataset->isEditing() && !settlePendingEdit(*dataset, window)) continue;
+    QVariant key;
+    if (dataset->isOpen() && dataset->recNo() >= 0 && dataset->hasField(dataset->keyField()))
+      key = dataset->field(dataset->keyField()).value();
+    places.push_back({dataset, key, dataset->isOpen() ? dataset->recNo() : -1});
+    OpenCloseDataset(dataset, QStringLiteral("CLOSE"));
+  }
+  for (const Place& place : places) {
+    if (!OpenCloseDataset(place.dataset, QStringLiteral("OPEN")) || !place.dataset->isOpen()) continue;
+    try {
+      if (!place.key.isNull() && place.dataset->locate(place.dataset->keyField(), place.key)) continue;
+      if (place.row >= 0) place.dataset->moveTo(place.row);
+    } catch (const std::exception&) {
+      // Finding the row again is a courtesy; the list is read either way.
+    }
+  }
+}
+
+bool TDM::settlePendingEdit(Dataset& dataset, QObject* window) {
+  if (!dataset.modified()) {
+    dataset.cancel();
+    return true;
+  }
+  const QString text =
+      QStringLiteral(
+          "A szerverkapcsolat megszakadt, majd helyreállt. Egy nem mentett módosítás vár mentésre (%1).\r\n\r\n"
+          "Igen: mentés most.\r\nNem: a módosítás elvetése.")
+          .arg(window->property("windowTitle").toString());
+  if (!Dialogs::instance().ask(QStringLiteral("Zelvik CashFlow dialog"), text)) {
+    dataset.cancel();
+    return true;
+  }
+  try {
+    dataset.post();
+    return true;
+  } catch (const WriteAbandoned&) {
+  } catch (const DbError& error) {
+    UiHooks::instance().errorBox(QStringLiteral("Error"), error.message());
+  }
+  return !dataset.isEditing();
 }
 
 QString TDM::GetSQLResult(const QString& sql) {
@@ -137,7 +193,8 @@ QString TDM::GetSQLResult(const QString& sql) {
 
 std::unique_ptr<Dataset> TDM::GetSQLResultTable(const QString& sql) {
   const quint32 suffix = QRandomGenerator::global()->bounded(0x6FC0FFFFu);
-  auto query = std::make_unique<Dataset>(nullptr, m_main, QStringLiteral("GetSQLResultTableSQL_") + QString::number(suffix));
+  auto query =
+      std::make_unique<Dataset>(nullptr, m_main, QStringLiteral("GetSQLResultTableSQL_") + QString::number(suffix));
   query->setSql({sql});
   query->open();
   return query;
@@ -226,7 +283,8 @@ QString TDM::SetDataRecLimit(Dataset& query, int page, bool off) {
   const QString all = QStringLiteral("All");
   if (off) return GetLangText(all, QStringLiteral("limit_offed"), QStringLiteral("limit kikapcsolva."));
   return GetLangText(all, QStringLiteral("limit_max"), QStringLiteral("max.")) + QLatin1Char(' ') +
-         QString::number(limit) + QLatin1Char(' ') + GetLangText(all, QStringLiteral("limit_tetel"), QStringLiteral("tétel!"));
+         QString::number(limit) + QLatin1Char(' ') +
+         GetLangText(all, QStringLiteral("limit_tetel"), QStringLiteral("tétel!"));
 }
 
 void TDM::AutoDisableReqField(Dataset& query) {

@@ -64,9 +64,12 @@ const SetupMainDefault kSetupMainDefaults[] = {
 
 bool missing(const Field& field, Fill when) {
   switch (when) {
-    case Fill::WhenEmpty: return field.asString().trimmed().isEmpty();
-    case Fill::WhenZero: return field.isNull() || field.asFloat() == 0;
-    case Fill::WhenNull: return field.isNull();
+    case Fill::WhenEmpty:
+      return field.asString().trimmed().isEmpty();
+    case Fill::WhenZero:
+      return field.isNull() || field.asFloat() == 0;
+    case Fill::WhenNull:
+      return field.isNull();
   }
   return false;
 }
@@ -130,6 +133,10 @@ void UserSettings::StoreUserData(Dataset& dataset) {
   const ServerClock clock = m_dm.GetDateTime();
   const QString time = clock.time.toString(QStringLiteral("HH:mm:ss"));
   const QString prefix = dataset.state() == Dataset::State::Insert ? QStringLiteral("C_") : QStringLiteral("M_");
+  for (const QString& stamp : {QStringLiteral("USERID"), QStringLiteral("DATE"), QStringLiteral("TIME")}) {
+    // Every workstation's save stamps the row: another one's stamp is no conflict.
+    if (dataset.hasField(prefix + stamp)) dataset.field(prefix + stamp).def().lastWriterWins = true;
+  }
   setIfPresent(dataset, prefix + QStringLiteral("USERID"), CurrentUser().UserId);
   setIfPresent(dataset, prefix + QStringLiteral("DATE"), clock.date);
   setIfPresent(dataset, prefix + QStringLiteral("TIME"), time);
@@ -161,10 +168,11 @@ void UserSettings::AddLogItem(const QString& muvelet, const QString& leiras) {
 }
 
 void UserSettings::DeleteError(Dataset&, const DbError& error) {
-  Dialogs::instance().message(QStringLiteral("Törlés hiba"),
-                              QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.") +
-                                  QStringLiteral("\r\r(") + error.message() + QLatin1Char(')'),
-                              MsgIcon::Error, MsgOk, MsgOk);
+  Dialogs::instance().message(
+      QStringLiteral("Törlés hiba"),
+      QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.") +
+          QStringLiteral("\r\r(") + error.message() + QLatin1Char(')'),
+      MsgIcon::Error, MsgOk, MsgOk);
 }
 
 }  // namespace zelvik

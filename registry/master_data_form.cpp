@@ -21,8 +21,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
+#include "app/field_binder.h"
 #include "app/grid_layout.h"
 #include "app/guard.h"
 #include "app/installation.h"
@@ -32,8 +34,6 @@
 #include "data/dialogs.h"
 #include "data/tdm.h"
 #include "data/ui_hooks.h"
-#include "app/action_icons.h"
-#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {
@@ -367,7 +367,8 @@ QString MasterDataForm::dialogCaption() const {
 
 void MasterDataForm::noRightMessage() {
   Dialogs::instance().message(
-      dialogCaption(), patternText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
+      dialogCaption(),
+      patternText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
       MsgIcon::Warning, MsgOk, MsgOk);
 }
 
@@ -464,11 +465,11 @@ void MasterDataForm::done(int result) {
 void MasterDataForm::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() != QEvent::ActivationChange || !isVisible() || isActiveWindow() || !pending()) return;
-  // Another window of the program took over (a picker, an editor): the pending change
-  // goes. Messages about the change itself and the busy window do not count, nor does
-  // switching to another program.
+  // Another window of the program took over: the pending change goes. Windows this one
+  // opened (the text editor of a remark, a picker) work for the change and keep it, as
+  // do messages, the busy window and switching to another program.
   QWidget* active = QApplication::activeWindow();
-  if (!active || qobject_cast<QMessageBox*>(active) || qobject_cast<QFileDialog*>(active) ||
+  if (!active || isOpenedBy(active, this) || qobject_cast<QMessageBox*>(active) || qobject_cast<QFileDialog*>(active) ||
       active->inherits("zelvik::ProgressForm"))
     return;
   guarded([this] { cancelChanges(); });
@@ -621,8 +622,8 @@ void MasterDataForm::deleteRow() {
     return;
   }
   if (!deleteAllowed()) return;
-  if (!Dialogs::instance().ask(dialogCaption(),
-                               patternText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?"))))
+  if (!Dialogs::instance().ask(
+          dialogCaption(), patternText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?"))))
     return;
   if (m_query->isEmpty()) return;
   const bool newRow = m_query->state() == Dataset::State::Insert;
@@ -858,8 +859,7 @@ bool MasterDataForm::keyPressed(QObject* watched, QKeyEvent* key) {
       guarded([this] { deleteRow(); });
       return true;
     default:
-      if (onGrid && (pending() || otherChangesPending()) && isNavigationKey(key->key()))
-        return !saveBeforeLeavingRow();
+      if (onGrid && (pending() || otherChangesPending()) && isNavigationKey(key->key())) return !saveBeforeLeavingRow();
       return false;
   }
 }
