@@ -99,18 +99,12 @@ QString Field::asString() const {
   const QVariant v = value();
   if (v.isNull()) return {};
   switch (type()) {
-    case FieldType::Float:
-      return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case FieldType::Date:
-      return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case FieldType::DateTime:
-      return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case FieldType::Time:
-      return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldType::Boolean:
-      return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-      return v.toString();
+    case FieldType::Float: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case FieldType::Date: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return v.toString();
   }
 }
 
@@ -330,8 +324,7 @@ long Dataset::execSql() {
 }
 
 void Dataset::requireOpen() const {
-  if (!isOpen())
-    throw DatasetError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
+  if (!isOpen()) throw DatasetError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
 }
 
 // ---- Navigation ---------------------------------------------------------------------
@@ -475,7 +468,8 @@ void Dataset::setCurrentValue(int column, const QVariant& value) {
     m_calcValues[column - m_dataColumns] = value;
     return;
   }
-  if (!isEditing()) throw DatasetError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+  if (!isEditing())
+    throw DatasetError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
   QVariant converted(metaTypeOf(def.type));
   const bool blank = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty() &&
                                         def.type != FieldType::String && def.type != FieldType::Memo);
@@ -593,8 +587,7 @@ void Dataset::remove() {
     cancel();
     return;
   }
-  if (m_rows.empty())
-    throw DatasetError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
+  if (m_rows.empty()) throw DatasetError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
   if (m_state == State::Edit) cancel();
   if (m_readOnly) throw DatasetError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
   beforeDelete(*this);

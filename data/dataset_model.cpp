@@ -1,7 +1,6 @@
 #include "data/dataset_model.h"
 
 #include "data/dataset.h"
-
 #include "data/ui_hooks.h"
 
 namespace zelvik {
@@ -89,15 +88,12 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
   }
   try {
     switch (role) {
-      case Qt::DisplayRole:
-        return m_dataset->displayText(index.row(), field);
-      case Qt::EditRole:
-        return m_dataset->value(index.row(), field);
+      case Qt::DisplayRole: return m_dataset->displayText(index.row(), field);
+      case Qt::EditRole: return m_dataset->value(index.row(), field);
       case Qt::TextAlignmentRole:
         return isNumericType(m_dataset->fieldDefs()[field].type) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                                  : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-      default:
-        return {};
+      default: return {};
     }
   } catch (const std::exception& error) {
     // A failing calculation shows as an empty cell; painting must go on.

@@ -23,9 +23,7 @@ constexpr int kDefaultRecLimit = 50;
 
 const QStringList kTulajdonosSql{QStringLiteral("select *"), QStringLiteral("  from tulajdonos")};
 
-bool isMode(const QString& mode, const char* name) {
-  return mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
+bool isMode(const QString& mode, const char* name) { return mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
 TDM::TDM(QObject* parent)
@@ -50,8 +48,7 @@ TDM::TDM(QObject* parent)
   m_teszt = new Dataset(this, m_main, QStringLiteral("TesztZQuery"));
   m_teszt->setSql(kTulajdonosSql);
   m_setup = new Dataset(this, m_main, QStringLiteral("_setupSQL"));
-  m_setup->setSql(
-      {QStringLiteral("SELECT *"), QStringLiteral("from _setup"), QStringLiteral("where userid = :userID")});
+  m_setup->setSql({QStringLiteral("SELECT *"), QStringLiteral("from _setup"), QStringLiteral("where userid = :userID")});
   m_setup->setTag(-1);
   current = this;
 }
@@ -193,8 +190,7 @@ QString TDM::GetSQLResult(const QString& sql) {
 
 std::unique_ptr<Dataset> TDM::GetSQLResultTable(const QString& sql) {
   const quint32 suffix = QRandomGenerator::global()->bounded(0x6FC0FFFFu);
-  auto query =
-      std::make_unique<Dataset>(nullptr, m_main, QStringLiteral("GetSQLResultTableSQL_") + QString::number(suffix));
+  auto query = std::make_unique<Dataset>(nullptr, m_main, QStringLiteral("GetSQLResultTableSQL_") + QString::number(suffix));
   query->setSql({sql});
   query->open();
   return query;
@@ -283,8 +279,7 @@ QString TDM::SetDataRecLimit(Dataset& query, int page, bool off) {
   const QString all = QStringLiteral("All");
   if (off) return GetLangText(all, QStringLiteral("limit_offed"), QStringLiteral("limit kikapcsolva."));
   return GetLangText(all, QStringLiteral("limit_max"), QStringLiteral("max.")) + QLatin1Char(' ') +
-         QString::number(limit) + QLatin1Char(' ') +
-         GetLangText(all, QStringLiteral("limit_tetel"), QStringLiteral("tétel!"));
+         QString::number(limit) + QLatin1Char(' ') + GetLangText(all, QStringLiteral("limit_tetel"), QStringLiteral("tétel!"));
 }
 
 void TDM::AutoDisableReqField(Dataset& query) {

@@ -64,12 +64,9 @@ const SetupMainDefault kSetupMainDefaults[] = {
 
 bool missing(const Field& field, Fill when) {
   switch (when) {
-    case Fill::WhenEmpty:
-      return field.asString().trimmed().isEmpty();
-    case Fill::WhenZero:
-      return field.isNull() || field.asFloat() == 0;
-    case Fill::WhenNull:
-      return field.isNull();
+    case Fill::WhenEmpty: return field.asString().trimmed().isEmpty();
+    case Fill::WhenZero: return field.isNull() || field.asFloat() == 0;
+    case Fill::WhenNull: return field.isNull();
   }
   return false;
 }
@@ -168,11 +165,10 @@ void UserSettings::AddLogItem(const QString& muvelet, const QString& leiras) {
 }
 
 void UserSettings::DeleteError(Dataset&, const DbError& error) {
-  Dialogs::instance().message(
-      QStringLiteral("Törlés hiba"),
-      QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.") +
-          QStringLiteral("\r\r(") + error.message() + QLatin1Char(')'),
-      MsgIcon::Error, MsgOk, MsgOk);
+  Dialogs::instance().message(QStringLiteral("Törlés hiba"),
+                              QStringLiteral("A törlés nem lehetséges, mert ez a tétel kapcsolódik egy másik tételhez.") +
+                                  QStringLiteral("\r\r(") + error.message() + QLatin1Char(')'),
+                              MsgIcon::Error, MsgOk, MsgOk);
 }
 
 }  // namespace zelvik
