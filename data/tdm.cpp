@@ -23,7 +23,9 @@ constexpr int kDefaultRecLimit = 50;
 
 const QStringList kTulajdonosSql{QStringLiteral("select *"), QStringLiteral("  from tulajdonos")};
 
-bool isMode(const QString& mode, const char* name) { return mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+bool isMode(const QString& mode, const char* name) {
+  return mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
 }  // namespace
 
 TDM::TDM(QObject* parent)
@@ -48,7 +50,8 @@ TDM::TDM(QObject* parent)
   m_teszt = new Dataset(this, m_main, QStringLiteral("TesztZQuery"));
   m_teszt->setSql(kTulajdonosSql);
   m_setup = new Dataset(this, m_main, QStringLiteral("_setupSQL"));
-  m_setup->setSql({QStringLiteral("SELECT *"), QStringLiteral("from _setup"), QStringLiteral("where userid = :userID")});
+  m_setup->setSql(
+      {QStringLiteral("SELECT *"), QStringLiteral("from _setup"), QStringLiteral("where userid = :userID")});
   m_setup->setTag(-1);
   current = this;
 }
@@ -125,8 +128,8 @@ void TDM::ZConnectionAfterConnect() {
 }
 
 // A pending edit outlives the reconnect: the user says whether it is saved on the new
-// session or dropped, and one that cannot be saved stays pending, unread. The others
-// are read again and stay on their row, so a grid and its edit panel still agree.
+// session or dropped; one that is not saved stays pending and its list unread. The other
+// lists are read again and stay on their row, so a grid and its edit panel still agree.
 void TDM::reopenKeepingEdits(QObject* window) {
   struct Place {
     Dataset* dataset;
@@ -154,10 +157,8 @@ void TDM::reopenKeepingEdits(QObject* window) {
 }
 
 bool TDM::settlePendingEdit(Dataset& dataset, QObject* window) {
-  if (!dataset.modified()) {
-    dataset.cancel();
-    return true;
-  }
+  // Typing not yet handed to the row may sit in its edit panel: the edit stays as it is.
+  if (!dataset.modified()) return false;
   const QString text =
       QStringLiteral(
           "A szerverkapcsolat megszakadt, majd helyreállt. Egy nem mentett módosítás vár mentésre (%1).\r\n\r\n"
@@ -190,7 +191,8 @@ QString TDM::GetSQLResult(const QString& sql) {
 
 std::unique_ptr<Dataset> TDM::GetSQLResultTable(const QString& sql) {
   const quint32 suffix = QRandomGenerator::global()->bounded(0x6FC0FFFFu);
-  auto query = std::make_unique<Dataset>(nullptr, m_main, QStringLiteral("GetSQLResultTableSQL_") + QString::number(suffix));
+  auto query =
+      std::make_unique<Dataset>(nullptr, m_main, QStringLiteral("GetSQLResultTableSQL_") + QString::number(suffix));
   query->setSql({sql});
   query->open();
   return query;
@@ -279,7 +281,8 @@ QString TDM::SetDataRecLimit(Dataset& query, int page, bool off) {
   const QString all = QStringLiteral("All");
   if (off) return GetLangText(all, QStringLiteral("limit_offed"), QStringLiteral("limit kikapcsolva."));
   return GetLangText(all, QStringLiteral("limit_max"), QStringLiteral("max.")) + QLatin1Char(' ') +
-         QString::number(limit) + QLatin1Char(' ') + GetLangText(all, QStringLiteral("limit_tetel"), QStringLiteral("tétel!"));
+         QString::number(limit) + QLatin1Char(' ') +
+         GetLangText(all, QStringLiteral("limit_tetel"), QStringLiteral("tétel!"));
 }
 
 void TDM::AutoDisableReqField(Dataset& query) {

@@ -95,7 +95,7 @@ class TDM : public QObject,
 
  private:
   void reopenKeepingEdits(QObject* window);
-  // False when the edit is still pending (its post failed): the dataset is left as it is.
+  // False when the edit is still pending (not saved): the dataset is left as it is.
   bool settlePendingEdit(Dataset& dataset, QObject* window);
   Session* m_main;
   Session* m_clock;

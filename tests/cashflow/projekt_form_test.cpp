@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/app_ui_hooks.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
 #include "app/modal.h"
@@ -670,6 +671,47 @@ TEST_F(ProjektFormTest, RefreshKeepsEachListOnItsRowAndLeavesAnEditAlone) {
   EXPECT_EQ(terv().state(), Dataset::State::Edit) << "a row being edited is not re-read";
   EXPECT_EQ(edit(form.Tervezes, QStringLiteral("leiras"))->text(), QStringLiteral("félbe"));
   EXPECT_TRUE(dialogs.calls().empty());
+}
+
+// The server drops the session twice while a planned item is being changed; the second
+// re-establishment reads the open windows again. The change is saved on the new session
+// or dropped as the user says, and the edit panel shows the highlighted row.
+struct ReconnectCase {
+  MsgButton answer;
+  const char* stored;
+};
+
+TEST_F(ProjektFormTest, APendingItemSurvivesAReconnect) {
+  AppUiHooks hooks(nullptr);  // the visible windows are the real ones
+  for (const ReconnectCase& c : {ReconnectCase{MsgNo, "Első ütem"}, ReconnectCase{MsgYes, "Első ütem, javítva"}}) {
+    open(kKezi);
+    ASSERT_TRUE(terv().locate(QStringLiteral("leiras"), QStringLiteral("Első ütem")));
+    ASSERT_EQ(terv().recNo(), 1);
+    Dataset probe(nullptr, &dm.ZConnection(), QStringLiteral("ProbeZQuery"));
+    probe.setSql({"select 1"});
+    const auto loseTheServer = [&] {
+      db.terminateBackend(dm.ZConnection().backendPid());
+      probe.close();
+      probe.open();
+    };
+    loseTheServer();  // the first re-establishment only reconnects
+    type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("Első ütem, javítva"));
+    ASSERT_EQ(terv().state(), Dataset::State::Edit);
+    dialogs.clear();
+    dialogs.answer(c.answer);
+    loseTheServer();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("nem mentett módosítás")));
+    EXPECT_EQ(
+        sql(QStringLiteral("SELECT leiras FROM projektek_konyveles WHERE projekt = 201 AND datum = '2025-04-01'")),
+        QString::fromUtf8(c.stored));
+    EXPECT_EQ(terv().state(), Dataset::State::Browse);
+    EXPECT_EQ(terv().recNo(), 1);
+    EXPECT_EQ(form.Tervezes.grid->currentIndex().row(), 1);
+    EXPECT_EQ(edit(form.Tervezes, QStringLiteral("leiras"))->text(), QString::fromUtf8(c.stored));
+    EXPECT_EQ(edit(form.Tervezes, QStringLiteral("datum"))->text(), QStringLiteral("2025.04.01."));
+    form.hide();
+  }
 }
 
 TEST_F(ProjektFormTest, StoredLayoutsAreAppliedToEveryGridOnShow) {
