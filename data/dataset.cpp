@@ -827,9 +827,9 @@ void Dataset::resolveDeleteConflict() {
 // is gone), so the other workstation's values are what the user sees next.
 void Dataset::reloadAfterConflict() {
   const int row = m_current;
-  QVariant key;
-  if (hasField(m_keyField) && row >= 0 && row < static_cast<int>(m_oldValues.size()))
-    key = m_oldValues[fieldIndex(m_keyField)];
+  const int keyIndex = fieldIndex(m_keyField);
+  const QVariant key =
+      keyIndex >= 0 && keyIndex < static_cast<int>(m_oldValues.size()) ? m_oldValues[keyIndex] : QVariant();
   cancel();
   close();
   open();
