@@ -95,12 +95,15 @@ TEST_F(DatasetConflictTest, ValuesReadWithLessPrecisionAreNoConflict) {
 }
 
 struct SameFieldCase {
+  const char* label;
   MsgButton answer;
   const char* onServer;     // ar of the row afterwards
   double shownByA;          // what A's list shows afterwards
   bool abandoned;           // post() reported that nothing was written
   Dataset::State stateOfA;  // reload ends the edit, going back keeps it
 };
+
+void PrintTo(const SameFieldCase& c, std::ostream* os) { *os << c.label; }
 
 class SameFieldTest : public DatasetConflictTest, public ::testing::WithParamInterface<SameFieldCase> {};
 
@@ -127,10 +130,12 @@ TEST_P(SameFieldTest, TheUserChoosesBetweenOverwriteReloadAndEditing) {
   EXPECT_DOUBLE_EQ(a->field(QStringLiteral("ar")).asFloat(), c.shownByA);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, SameFieldTest,
-                         ::testing::Values(SameFieldCase{MsgYes, "111.00", 111, false, Dataset::State::Browse},
-                                           SameFieldCase{MsgNo, "222.00", 222, true, Dataset::State::Browse},
-                                           SameFieldCase{MsgCancel, "222.00", 111, true, Dataset::State::Edit}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SameFieldTest,
+    ::testing::Values(SameFieldCase{"overwrite", MsgYes, "111.00", 111, false, Dataset::State::Browse},
+                      SameFieldCase{"reload", MsgNo, "222.00", 222, true, Dataset::State::Browse},
+                      SameFieldCase{"back_to_editing", MsgCancel, "222.00", 111, true, Dataset::State::Edit}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DatasetConflictTest, AnUpdateOfARowDeletedMeanwhileWritesNothing) {
   auto a = list(sessionA);
