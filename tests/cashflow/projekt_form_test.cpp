@@ -714,6 +714,31 @@ TEST_F(ProjektFormTest, APendingItemSurvivesAReconnect) {
   }
 }
 
+// Two workstations on one planned item: another field changed elsewhere is kept without a
+// word; the same field is a question, and reloading shows the other value in the panel.
+TEST_F(ProjektFormTest, APlannedItemChangedOnAnotherWorkstationIsAQuestion) {
+  open(kKezi);
+  ASSERT_TRUE(terv().locate(QStringLiteral("leiras"), QStringLiteral("Első ütem")));
+  const QString where = QStringLiteral(" WHERE kod = ") + terv().field(QStringLiteral("kod")).asString();
+  const QString item = QStringLiteral(" FROM projektek_konyveles") + where;
+  type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("A szövege"));
+  db.exec(QStringLiteral("UPDATE projektek_konyveles SET datum = '2025-04-03'") + where);
+  click(form.Tervezes.Rogzites);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(sql(QStringLiteral("SELECT datum || ' ' || leiras") + item), QStringLiteral("2025-04-03 A szövege"));
+
+  type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("A második szövege"));
+  db.exec(QStringLiteral("UPDATE projektek_konyveles SET leiras = 'B szövege'") + where);
+  dialogs.answer(MsgNo);  // reload
+  click(form.Tervezes.Rogzites);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("másik felhasználó módosította")));
+  EXPECT_EQ(sql(QStringLiteral("SELECT leiras") + item), QStringLiteral("B szövege"));
+  EXPECT_EQ(terv().state(), Dataset::State::Browse);
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("leiras"))->text(), QStringLiteral("B szövege"));
+  EXPECT_EQ(form.Tervezes.grid->currentIndex().row(), terv().recNo());
+}
+
 TEST_F(ProjektFormTest, StoredLayoutsAreAppliedToEveryGridOnShow) {
   const QList<QPair<QString, QString>> hidden{{"DBGrid_tervezes", "afa"},
                                               {"DBGrid_arbevetel", "kelte"},
