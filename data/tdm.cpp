@@ -174,7 +174,10 @@ bool TDM::settlePendingEdit(Dataset& dataset, QObject* window) {
   } catch (const WriteAbandoned&) {
   } catch (const DbError& error) {
     UiHooks::instance().errorBox(QStringLiteral("Error"), error.message());
+  } catch (const std::exception& error) {
+    UiHooks::instance().errorBox(QStringLiteral("Error"), QString::fromUtf8(error.what()));
   }
+  // Refused by a rule or the server: it waits, unsaved, for the user to finish it.
   return !dataset.isEditing();
 }
 
