@@ -201,6 +201,13 @@ struct ProjektFormTest : ::testing::Test {
     return texts;
   }
   QString sql(const QString& text) { return db.scalar(text); }
+  // Ends the main session's backend behind its back; the next open re-establishes it.
+  void loseTheServer() {
+    db.terminateBackend(dm.ZConnection().backendPid());
+    Dataset probe(nullptr, &dm.ZConnection(), QStringLiteral("ProbeZQuery"));
+    probe.setSql({"select 1"});
+    probe.open();
+  }
 
   ScriptedDialogs dialogs;
   ScriptedModal modal;
@@ -687,13 +694,6 @@ TEST_F(ProjektFormTest, APendingItemSurvivesAReconnect) {
     open(kKezi);
     ASSERT_TRUE(terv().locate(QStringLiteral("leiras"), QStringLiteral("Első ütem")));
     ASSERT_EQ(terv().recNo(), 1);
-    Dataset probe(nullptr, &dm.ZConnection(), QStringLiteral("ProbeZQuery"));
-    probe.setSql({"select 1"});
-    const auto loseTheServer = [&] {
-      db.terminateBackend(dm.ZConnection().backendPid());
-      probe.close();
-      probe.open();
-    };
     loseTheServer();  // the first re-establishment only reconnects
     type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("Első ütem, javítva"));
     ASSERT_EQ(terv().state(), Dataset::State::Edit);
@@ -716,6 +716,27 @@ TEST_F(ProjektFormTest, APendingItemSurvivesAReconnect) {
 
 // Two workstations on one planned item: another field changed elsewhere is kept without a
 // word; the same field is a question, and reloading shows the other value in the panel.
+// Saving after the reconnect meets another workstation's change; going back to editing
+// leaves the item pending with what was typed, on its row.
+TEST_F(ProjektFormTest, APendingItemThatCannotBeSavedAfterAReconnectWaitsInItsEdit) {
+  AppUiHooks hooks(nullptr);
+  open(kKezi);
+  ASSERT_TRUE(terv().locate(QStringLiteral("leiras"), QStringLiteral("Első ütem")));
+  const QString where = QStringLiteral(" WHERE kod = ") + terv().field(QStringLiteral("kod")).asString();
+  loseTheServer();
+  type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("A szövege"));
+  db.exec(QStringLiteral("UPDATE projektek_konyveles SET leiras = 'B szövege'") + where);
+  dialogs.answer(MsgYes);     // save it now
+  dialogs.answer(MsgCancel);  // changed elsewhere: back to editing
+  loseTheServer();
+  ASSERT_EQ(dialogs.calls().size(), 2u);
+  EXPECT_TRUE(dialogs.calls()[1].text.contains(QStringLiteral("másik felhasználó módosította")));
+  EXPECT_EQ(sql(QStringLiteral("SELECT leiras FROM projektek_konyveles") + where), QStringLiteral("B szövege"));
+  EXPECT_EQ(terv().state(), Dataset::State::Edit);
+  EXPECT_EQ(terv().recNo(), 1);
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("leiras"))->text(), QStringLiteral("A szövege"));
+}
+
 TEST_F(ProjektFormTest, APlannedItemChangedOnAnotherWorkstationIsAQuestion) {
   open(kKezi);
   ASSERT_TRUE(terv().locate(QStringLiteral("leiras"), QStringLiteral("Első ütem")));
