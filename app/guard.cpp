@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/dialogs.h"
+#include "data/dataset.h"
 #include "data/db_error.h"
 #include "data/tdm.h"
 
@@ -44,6 +45,8 @@ bool guarded(const std::function<void()>& work) {
   try {
     work();
     return true;
+  } catch (const WriteAbandoned&) {
+    // The user was asked about another workstation's change and has answered.
   } catch (const DbError& error) {
     Dialogs::instance().error(QCoreApplication::applicationName(), error.message());
   } catch (const std::exception& error) {

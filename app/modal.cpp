@@ -1,7 +1,10 @@
 #include "app/modal.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QMetaObject>
+#include <QPointer>
 
 #include "app/window_registry.h"
 
@@ -9,7 +12,8 @@ namespace zelvik {
 
 namespace {
 ModalRunner* installed = nullptr;
-}
+QHash<const QWidget*, QPointer<QWidget>> openers;
+}  // namespace
 
 int ModalRunner::run(QDialog& dialog) { return dialog.exec(); }
 
@@ -35,7 +39,34 @@ int ScriptedModal::run(QDialog& dialog) {
   return result;
 }
 
-int showModal(QDialog& dialog) { return ModalRunner::instance().run(dialog); }
+int showModal(QDialog& dialog) {
+  QWidget* active = QApplication::activeWindow();
+  const QPointer<QWidget> previous = openers.value(&dialog);
+  if (active && active != &dialog) openers.insert(&dialog, active);
+  struct Restore {
+    QDialog& dialog;
+    QPointer<QWidget> previous;
+    ~Restore() {
+      if (previous)
+        openers.insert(&dialog, previous);
+      else
+        openers.remove(&dialog);
+    }
+  } restore{dialog, previous};
+  return ModalRunner::instance().run(dialog);
+}
+
+QWidget* openerOf(const QWidget* window) { return openers.value(window); }
+
+bool isOpenedBy(const QWidget* window, const QWidget* ancestor) {
+  // Bounded, so that a window shown again from its own opener chain cannot loop.
+  for (int depth = 0; window && depth < 64; ++depth) {
+    if (window == ancestor) return true;
+    const QWidget* parent = window->parentWidget();
+    window = parent ? parent->window() : openerOf(window);
+  }
+  return false;
+}
 
 void ShowModalByName(const QString& name, const QList<QPair<const char*, int>>& values) {
   auto* window = FindWindow<QDialog>(name);

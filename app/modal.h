@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace zelvik {
 
@@ -36,7 +37,14 @@ class ScriptedModal : public ModalRunner {
   int m_shown = 0;
 };
 
+// Remembers the active window as the opener for as long as the dialog runs.
 int showModal(QDialog& dialog);
+
+// The window that showed this one modally and still waits for it; none otherwise.
+QWidget* openerOf(const QWidget* window);
+// Whether `window` is `ancestor` or was opened by it, at any depth: as a child window or
+// shown modally from it (the text editor over a partner window, a message over that).
+bool isOpenedBy(const QWidget* window, const QWidget* ancestor);
 
 // Shows the window of that name modally, after giving it those of the values it has a
 // property for; nothing happens while the program has no such window (yet).

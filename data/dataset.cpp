@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <numeric>
 
+#include "data/dialogs.h"
 #include "data/display_format.h"
 #include "data/session.h"
 #include "data/sql_text.h"
@@ -23,6 +24,44 @@ QString quoteIdent(const QString& name) {
 }
 
 QString slot(int number) { return QLatin1Char('$') + QString::number(number); }
+
+constexpr unsigned kBpcharOid = 1042;
+const QString kConflictCaption = QStringLiteral("Zelvik CashFlow dialog");
+
+enum ConflictKind { kUpdateChanged, kUpdateDeleted, kUpdateUnknown, kDeleteChanged, kDeleteDeleted, kDeleteUnknown };
+
+QString conflictText(ConflictKind kind) {
+  switch (kind) {
+    case kUpdateChanged:
+      return QStringLiteral(
+          "Ezt a sort időközben egy másik felhasználó módosította.\r\n\r\n"
+          "Igen: a saját módosítás felülírja a másik felhasználóét.\r\n"
+          "Nem: a sor újraolvasása, a saját módosítás elvész.\r\n"
+          "Mégsem: vissza a szerkesztéshez, nem íródik ki semmi.");
+    case kUpdateDeleted:
+      return QStringLiteral(
+          "Ezt a sort időközben egy másik felhasználó törölte, a módosítás nem menthető.\r\n\r\n"
+          "OK: a sor eltűnik a listából, a saját módosítás elvész.\r\n"
+          "Mégsem: vissza a szerkesztéshez, nem íródik ki semmi.");
+    case kUpdateUnknown:
+      return QStringLiteral(
+          "Ezt a sort időközben egy másik felhasználó módosította vagy törölte, a módosítás nem íródott ki.\r\n\r\n"
+          "OK: a lista újraolvasása, a saját módosítás elvész.\r\n"
+          "Mégsem: vissza a szerkesztéshez.");
+    case kDeleteChanged:
+      return QStringLiteral(
+          "Ezt a sort időközben egy másik felhasználó módosította.\r\n\r\n"
+          "Igen: a sor törlése mégis.\r\n"
+          "Nem: a sor újraolvasása, nem törlődik.");
+    case kDeleteDeleted:
+      return QStringLiteral("Ezt a sort egy másik felhasználó már törölte.");
+    case kDeleteUnknown:
+      return QStringLiteral(
+          "Ezt a sort időközben egy másik felhasználó módosította vagy törölte, nem törlődött. A lista újraolvasása "
+          "következik.");
+  }
+  return {};
+}
 
 bool matches(const QVariant& stored, const QVariant& wanted, FieldType type, int options) {
   if (wanted.isNull() || stored.isNull()) return wanted.isNull() == stored.isNull();
@@ -672,21 +711,58 @@ std::vector<int> Dataset::updateColumns() {
   return columns;
 }
 
-QString Dataset::whereClause(int& next, QVector<QVariant>& params) {
-  const QString table = quoteIdent(updateTable());
-  const int key = fieldIndex(m_keyField);
-  if (key >= 0 && key < m_dataColumns && !m_oldValues[key].isNull() && !m_fields[key].originColumn.isEmpty() &&
-      m_fields[key].originTable.compare(updateTable(), Qt::CaseInsensitive) == 0) {
-    params.append(m_oldValues[key]);
-    return quoteIdent(m_fields[key].originColumn) + QStringLiteral(" = ") + slot(next++);
+// A column's old value as the WHERE of an optimistic write compares it. Values are read
+// with millisecond precision and float columns are held as doubles, so the server's value is
+// brought to the same precision; texts of types without "=" compare in their text form.
+QString Dataset::oldValueTerm(int column, int slotNumber, QVector<QVariant>& params) {
+  const FieldDef& def = m_fields[column];
+  const QVariant& old = m_oldValues[column];
+  const QString name = quoteIdent(def.originColumn), value = slot(slotNumber);
+  params.append(old);
+  const QString same = QStringLiteral(" IS NOT DISTINCT FROM ");
+  switch (def.type) {
+    case FieldType::DateTime:
+      return QStringLiteral("date_trunc('milliseconds', %1)").arg(name) + same + value;
+    case FieldType::Time:
+      return QStringLiteral("date_trunc('milliseconds', %1::interval)").arg(name) + same + value +
+             QStringLiteral("::time::interval");
+    case FieldType::Float:
+      if (old.typeId() != QMetaType::Double) break;
+      return name + QStringLiteral("::float8") + same + value + QStringLiteral("::float8");
+    case FieldType::String:
+    case FieldType::Memo:
+      // Blank-padded char keeps its padding only when compared as its own type.
+      if (m_result.columnTypeOid(column) == kBpcharOid) break;
+      return name + QStringLiteral("::text") + same + value + QStringLiteral("::text");
+    default:
+      break;
+  }
+  return name + same + value;
+}
+
+QString Dataset::keyTerm(int& next, QVariant& key) {
+  const int index = fieldIndex(m_keyField);
+  if (index < 0 || index >= m_dataColumns || m_oldValues[index].isNull() || m_fields[index].originColumn.isEmpty() ||
+      m_fields[index].originTable.compare(updateTable(), Qt::CaseInsensitive) != 0)
+    return {};
+  key = m_oldValues[index];
+  return quoteIdent(m_fields[index].originColumn) + QStringLiteral(" = ") + slot(next++);
+}
+
+QString Dataset::whereClause(int& next, QVector<QVariant>& params, const std::vector<int>& checked) {
+  QVariant key;
+  const QString byKey = keyTerm(next, key);
+  QStringList terms;
+  if (!byKey.isEmpty()) {
+    params.append(key);
+    terms << byKey;
   }
   // Without a key the row is the first one holding every old value.
-  QStringList terms;
-  for (int c : updateColumns()) {
-    params.append(m_oldValues[c]);
-    terms << quoteIdent(m_fields[c].originColumn) + QStringLiteral(" IS NOT DISTINCT FROM ") + slot(next++);
-  }
-  return QStringLiteral("ctid = (SELECT ctid FROM ") + table + QStringLiteral(" WHERE ") +
+  const std::vector<int> compared = byKey.isEmpty() ? updateColumns() : checked;
+  for (int c : compared)
+    if (m_fields[c].type != FieldType::Blob) terms << oldValueTerm(c, next++, params);
+  if (!byKey.isEmpty()) return terms.join(QStringLiteral(" AND "));
+  return QStringLiteral("ctid = (SELECT ctid FROM ") + quoteIdent(updateTable()) + QStringLiteral(" WHERE ") +
          terms.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1)");
 }
 
@@ -719,34 +795,120 @@ void Dataset::writeInsert() {
 }
 
 void Dataset::writeUpdate() {
-  const std::vector<int> columns = updateColumns();
+  std::vector<int> written;
+  for (int c : updateColumns())
+    if (!sameValue(m_buffer[c], m_oldValues[c])) written.push_back(c);
+  if (written.empty()) return;
+  PgResult result = execUpdate(written, true);
+  if (result.rows() == 0) result = resolveUpdateConflict(written);
+  applyReturned(result, updateColumns());
+}
+
+// Only the changed columns are written, and only while their old values hold: changes of
+// other fields by another workstation are kept, a change of the same field is a conflict.
+PgResult Dataset::execUpdate(const std::vector<int>& written, bool checkOld) {
   QStringList sets;
   QVector<QVariant> params;
   int next = 1;
-  for (int c : columns) {
-    if (sameValue(m_buffer[c], m_oldValues[c])) continue;
+  for (int c : written) {
     params << m_buffer[c];
     sets << quoteIdent(m_fields[c].originColumn) + QStringLiteral(" = ") + slot(next++);
   }
-  if (sets.isEmpty()) return;
-  const QString where = whereClause(next, params);
-  const PgResult result = m_session->exec(QStringLiteral("UPDATE ") + quoteIdent(updateTable()) +
-                                              QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                                              QStringLiteral(" WHERE ") + where + returningList(m_fields, columns),
-                                          params);
-  if (result.rows() == 0)
-    throw DatasetError(QStringLiteral("A módosított sor már nincs meg az adatbázisban (időközben törölték)."));
-  applyReturned(result, columns);
+  QString where;
+  if (checkOld) {
+    std::vector<int> checked;
+    for (int c : written)
+      if (!m_fields[c].lastWriterWins) checked.push_back(c);
+    where = whereClause(next, params, checked);
+  } else {
+    QVariant key;
+    where = keyTerm(next, key);
+    params << key;
+  }
+  return m_session->exec(QStringLiteral("UPDATE ") + quoteIdent(updateTable()) + QStringLiteral(" SET ") +
+                             sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where +
+                             returningList(m_fields, updateColumns()),
+                         params);
+}
+
+// A delete needs the whole row as it was read: a row changed since is a conflict.
+long Dataset::execDelete(bool checkOld) {
+  QVector<QVariant> params;
+  int next = 1;
+  QString where;
+  if (checkOld) {
+    where = whereClause(next, params, updateColumns());
+  } else {
+    QVariant key;
+    where = keyTerm(next, key);
+    params << key;
+  }
+  return m_session
+      ->exec(QStringLiteral("DELETE FROM ") + quoteIdent(updateTable()) + QStringLiteral(" WHERE ") + where, params)
+      .affectedRows();
 }
 
 void Dataset::writeDelete() {
-  QVector<QVariant> params;
-  int next = 1;
   m_oldValues.resize(static_cast<size_t>(m_dataColumns));
   for (int c = 0; c < m_dataColumns; ++c) m_oldValues[c] = storedValue(m_current, c);
-  const QString where = whereClause(next, params);
-  m_session->exec(QStringLiteral("DELETE FROM ") + quoteIdent(updateTable()) + QStringLiteral(" WHERE ") + where,
-                  params);
+  if (execDelete(true) == 0) resolveDeleteConflict();
+}
+
+// ---- Conflicts between workstations ------------------------------------------------------
+
+Dataset::RowFate Dataset::rowFate() {
+  int next = 1;
+  QVariant key;
+  const QString byKey = keyTerm(next, key);
+  if (byKey.isEmpty()) return RowFate::Unknown;
+  const PgResult found = m_session->exec(
+      QStringLiteral("SELECT 1 FROM ") + quoteIdent(updateTable()) + QStringLiteral(" WHERE ") + byKey, {key});
+  return found.rows() > 0 ? RowFate::Changed : RowFate::Deleted;
+}
+
+PgResult Dataset::resolveUpdateConflict(const std::vector<int>& written) {
+  Dialogs& dialogs = Dialogs::instance();
+  const RowFate fate = rowFate();
+  if (fate == RowFate::Changed) {
+    const MsgButton answer = dialogs.message(kConflictCaption, conflictText(kUpdateChanged), MsgIcon::Warning,
+                                             MsgYes | MsgNo | MsgCancel, MsgCancel);
+    if (answer == MsgNo) reloadAfterConflict();
+    if (answer != MsgYes) throw WriteAbandoned();
+    PgResult result = execUpdate(written, false);
+    if (result.rows() > 0) return result;
+  }
+  const QString text = conflictText(fate == RowFate::Unknown ? kUpdateUnknown : kUpdateDeleted);
+  if (dialogs.message(kConflictCaption, text, MsgIcon::Warning, MsgOk | MsgCancel, MsgCancel) == MsgOk)
+    reloadAfterConflict();
+  throw WriteAbandoned();
+}
+
+void Dataset::resolveDeleteConflict() {
+  Dialogs& dialogs = Dialogs::instance();
+  const RowFate fate = rowFate();
+  if (fate == RowFate::Changed) {
+    if (dialogs.message(kConflictCaption, conflictText(kDeleteChanged), MsgIcon::Warning, MsgYes | MsgNo, MsgNo) !=
+        MsgYes)
+      reloadAfterConflict();
+    if (execDelete(false) > 0) return;
+  }
+  dialogs.warning(kConflictCaption, conflictText(fate == RowFate::Unknown ? kDeleteUnknown : kDeleteDeleted));
+  reloadAfterConflict();
+}
+
+// The own change is dropped and the list re-read, staying on the row (or near it when it
+// is gone), so the other workstation's values are what the user sees next.
+void Dataset::reloadAfterConflict() {
+  const int row = m_current;
+  const int keyIndex = fieldIndex(m_keyField);
+  const QVariant key =
+      keyIndex >= 0 && keyIndex < static_cast<int>(m_oldValues.size()) ? m_oldValues[keyIndex] : QVariant();
+  cancel();
+  close();
+  open();
+  const bool found = !key.isNull() && locate(m_keyField, key);
+  if (!found && !m_rows.empty()) moveTo(std::min(row, recordCount() - 1));
+  throw WriteAbandoned();
 }
 
 }  // namespace zelvik

@@ -27,6 +27,15 @@ class DatasetError : public DbError {
   const char* className() const override { return "EDatabaseError"; }
 };
 
+// A post or delete that wrote nothing: another workstation had changed or deleted the
+// row, and the user, already asked, chose to reload it or to go back to editing. Callers
+// stop without a further message and skip what follows a write.
+class WriteAbandoned : public DatasetError {
+ public:
+  WriteAbandoned() : DatasetError(QStringLiteral("A sor nem íródott ki (egy másik felhasználó változtatta).")) {}
+  const char* className() const override { return "WriteAbandoned"; }
+};
+
 // Handlers of one dataset event, run in the order they were added. A handler aborts the
 // operation by throwing (a before-post check, say).
 template <typename... Args>
@@ -58,6 +67,9 @@ struct FieldDef {
   // numeric(precision, scale) of a server column: what an amount entry may hold.
   int precision = 0;
   int scale = -1;
+  // Written by every save (the audit stamps): the last writer wins and another
+  // workstation's stamp is never a conflict of an update.
+  bool lastWriterWins = false;
   // Filled from the catalog when a row is first edited or the flag is asked for.
   bool required = false;
   QString originTable;
@@ -239,7 +251,19 @@ class Dataset : public QObject {
   void writeInsert();
   void writeUpdate();
   void writeDelete();
-  QString whereClause(int& next, QVector<QVariant>& params);
+  // Optimistic writes: the row is the one read only while the old values of the given
+  // columns still hold on the server.
+  PgResult execUpdate(const std::vector<int>& written, bool checkOld);
+  long execDelete(bool checkOld);
+  QString whereClause(int& next, QVector<QVariant>& params, const std::vector<int>& checked);
+  QString keyTerm(int& next, QVariant& key);
+  QString oldValueTerm(int column, int slotNumber, QVector<QVariant>& params);
+  // Nothing matched: what became of the row, and the user's answer.
+  enum class RowFate { Changed, Deleted, Unknown };
+  RowFate rowFate();
+  PgResult resolveUpdateConflict(const std::vector<int>& written);
+  void resolveDeleteConflict();
+  [[noreturn]] void reloadAfterConflict();
   std::vector<int> updateColumns();
   void storeBuffer(int row);
   void applyReturned(const PgResult& result, const std::vector<int>& columns);

@@ -1,5 +1,6 @@
 #include "data/dataset_model.h"
 
+#include "data/dataset.h"
 #include "data/ui_hooks.h"
 
 namespace zelvik {
@@ -132,6 +133,8 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     m_dataset->edit();
     m_dataset->field(field).setValue(value);
     return true;
+  } catch (const WriteAbandoned&) {
+    return false;
   } catch (const std::exception& error) {
     UiHooks::instance().errorBox(QStringLiteral("Error"), QString::fromUtf8(error.what()));
     return false;

@@ -8,6 +8,7 @@
 
 #include "data/clock.h"
 #include "data/current_user.h"
+#include "data/dialogs.h"
 #include "data/paths.h"
 #include "data/sql_text.h"
 #include "data/text_file.h"
@@ -122,9 +123,62 @@ void TDM::ZConnectionAfterConnect() {
   if (!CurrentUser().UserId.isEmpty()) SetSetup(CurrentUser().UserId);
   for (QObject* window : UiHooks::instance().visibleWindows()) {
     if (window->objectName() == QLatin1String("MenuForm")) continue;
-    OpenCloseDatasets(window, QStringLiteral("CLOSE"));
-    OpenCloseDatasets(window, QStringLiteral("OPEN"));
+    reopenKeepingEdits(window);
   }
+}
+
+// A pending edit outlives the reconnect: the user says whether it is saved on the new
+// session or dropped; one that is not saved stays pending and its list unread. The other
+// lists are read again and stay on their row, so a grid and its edit panel still agree.
+void TDM::reopenKeepingEdits(QObject* window) {
+  struct Place {
+    Dataset* dataset;
+    QVariant key;
+    int row;
+  };
+  std::vector<Place> places;
+  for (Dataset* dataset : window->findChildren<Dataset*>()) {
+    if (dataset->isEditing() && !settlePendingEdit(*dataset, window)) continue;
+    QVariant key;
+    if (dataset->isOpen() && dataset->recNo() >= 0 && dataset->hasField(dataset->keyField()))
+      key = dataset->field(dataset->keyField()).value();
+    places.push_back({dataset, key, dataset->isOpen() ? dataset->recNo() : -1});
+    OpenCloseDataset(dataset, QStringLiteral("CLOSE"));
+  }
+  for (const Place& place : places) {
+    if (!OpenCloseDataset(place.dataset, QStringLiteral("OPEN")) || !place.dataset->isOpen()) continue;
+    try {
+      if (!place.key.isNull() && place.dataset->locate(place.dataset->keyField(), place.key)) continue;
+      if (place.row >= 0) place.dataset->moveTo(place.row);
+    } catch (const std::exception&) {
+      // Finding the row again is a courtesy; the list is read either way.
+    }
+  }
+}
+
+bool TDM::settlePendingEdit(Dataset& dataset, QObject* window) {
+  // Typing not yet handed to the row may sit in its edit panel: the edit stays as it is.
+  if (!dataset.modified()) return false;
+  const QString text =
+      QStringLiteral(
+          "A szerverkapcsolat megszakadt, majd helyreállt. Egy nem mentett módosítás vár mentésre (%1).\r\n\r\n"
+          "Igen: mentés most.\r\nNem: a módosítás elvetése.")
+          .arg(window->property("windowTitle").toString());
+  if (!Dialogs::instance().ask(QStringLiteral("Zelvik CashFlow dialog"), text)) {
+    dataset.cancel();
+    return true;
+  }
+  try {
+    dataset.post();
+    return true;
+  } catch (const WriteAbandoned&) {
+  } catch (const DbError& error) {
+    UiHooks::instance().errorBox(QStringLiteral("Error"), error.message());
+  } catch (const std::exception& error) {
+    UiHooks::instance().errorBox(QStringLiteral("Error"), QString::fromUtf8(error.what()));
+  }
+  // Refused by a rule or the server: it waits, unsaved, for the user to finish it.
+  return !dataset.isEditing();
 }
 
 QString TDM::GetSQLResult(const QString& sql) {

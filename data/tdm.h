@@ -93,8 +93,10 @@ class TDM : public QObject,
   // An integer column of the loaded user settings row; 0 when none is loaded.
   int setupInt(const QString& column) const;
 
-
  private:
+  void reopenKeepingEdits(QObject* window);
+  // False when the edit is still pending (not saved): the dataset is left as it is.
+  bool settlePendingEdit(Dataset& dataset, QObject* window);
   Session* m_main;
   Session* m_clock;
   Session* m_behind;

@@ -133,6 +133,10 @@ void UserSettings::StoreUserData(Dataset& dataset) {
   const ServerClock clock = m_dm.GetDateTime();
   const QString time = clock.time.toString(QStringLiteral("HH:mm:ss"));
   const QString prefix = dataset.state() == Dataset::State::Insert ? QStringLiteral("C_") : QStringLiteral("M_");
+  for (const QString& stamp : {QStringLiteral("USERID"), QStringLiteral("DATE"), QStringLiteral("TIME")}) {
+    // Every workstation's save stamps the row: another one's stamp is no conflict.
+    if (dataset.hasField(prefix + stamp)) dataset.field(prefix + stamp).def().lastWriterWins = true;
+  }
   setIfPresent(dataset, prefix + QStringLiteral("USERID"), CurrentUser().UserId);
   setIfPresent(dataset, prefix + QStringLiteral("DATE"), clock.date);
   setIfPresent(dataset, prefix + QStringLiteral("TIME"), time);

@@ -464,11 +464,11 @@ void MasterDataForm::done(int result) {
 void MasterDataForm::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() != QEvent::ActivationChange || !isVisible() || isActiveWindow() || !pending()) return;
-  // Another window of the program took over (a picker, an editor): the pending change
-  // goes. Messages about the change itself and the busy window do not count, nor does
-  // switching to another program.
+  // Another window of the program took over: the pending change goes. Windows this one
+  // opened (the text editor of a remark, a picker) work for the change and keep it, as
+  // do messages, the busy window and switching to another program.
   QWidget* active = QApplication::activeWindow();
-  if (!active || qobject_cast<QMessageBox*>(active) || qobject_cast<QFileDialog*>(active) ||
+  if (!active || isOpenedBy(active, this) || qobject_cast<QMessageBox*>(active) || qobject_cast<QFileDialog*>(active) ||
       active->inherits("zelvik::ProgressForm"))
     return;
   guarded([this] { cancelChanges(); });

@@ -285,6 +285,33 @@ TEST_F(KorrekciosTablaTest, DeletingAsksFirstAndRemovesOneOfTwoEqualRows) {
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM \"_Flw_naptar_korrekcio\"")), QStringLiteral("4"));
 }
 
+// The rows carry no key: a row another workstation changed meanwhile is found by none of
+// its old values, and the user is told instead of the change vanishing or landing elsewhere.
+TEST_F(KorrekciosTablaTest, ARowChangedOnAnotherWorkstationIsNeverOverwrittenSilently) {
+  loadRows();
+  whileShown([&] {
+    ASSERT_TRUE(rows().locate(QStringLiteral("datum"), QDate(2025, 1, 15)));
+    const int row = rows().recNo();
+    ASSERT_TRUE(form.DBGrid1->model()->setData(cell(row, "teny_osszeg"), 9000000.0));
+    db.exec(QStringLiteral("UPDATE \"_Flw_naptar_korrekcio\" SET teny_osszeg = 7000000 WHERE datum = '2025-01-15'"));
+    dialogs.answer(MsgCancel);
+    form.nbPost->trigger();
+    EXPECT_EQ(rows().state(), Dataset::State::Edit) << "back to editing";
+    EXPECT_EQ(rows().field(QStringLiteral("teny_osszeg")).asFloat(), 9000000.0);
+    dialogs.answer(MsgOk);
+    form.DBGrid1->setCurrentIndex(cell(0, "datum"));  // leaving the row posts it
+    EXPECT_EQ(rows().state(), Dataset::State::Browse);
+    EXPECT_EQ(rows().recNo(), row);
+    EXPECT_EQ(rows().field(QStringLiteral("teny_osszeg")).asFloat(), 7000000.0) << "read again";
+  });
+  ASSERT_EQ(dialogs.calls().size(), 2u);
+  EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Zelvik CashFlow dialog"));
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("másik felhasználó módosította vagy törölte")));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(teny_osszeg::text, ' ') FROM \"_Flw_naptar_korrekcio\" "
+                                     "WHERE teny_osszeg <> 0")),
+            QStringLiteral("7000000.00"));
+}
+
 TEST_F(KorrekciosTablaTest, ARefusedRowStaysInEditUntilCancelledAndKeepsTheWindowOpen) {
   loadRows();
   db.exec(

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/app_ui_hooks.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
 #include "app/modal.h"
@@ -200,6 +201,13 @@ struct ProjektFormTest : ::testing::Test {
     return texts;
   }
   QString sql(const QString& text) { return db.scalar(text); }
+  // Ends the main session's backend behind its back; the next open re-establishes it.
+  void loseTheServer() {
+    db.terminateBackend(dm.ZConnection().backendPid());
+    Dataset probe(nullptr, &dm.ZConnection(), QStringLiteral("ProbeZQuery"));
+    probe.setSql({"select 1"});
+    probe.open();
+  }
 
   ScriptedDialogs dialogs;
   ScriptedModal modal;
@@ -687,6 +695,86 @@ TEST_F(ProjektFormTest, RefreshKeepsEachListOnItsRowAndLeavesAnEditAlone) {
   EXPECT_EQ(terv().state(), Dataset::State::Edit) << "a row being edited is not re-read";
   EXPECT_EQ(edit(form.Tervezes, QStringLiteral("leiras"))->text(), QStringLiteral("félbe"));
   EXPECT_TRUE(dialogs.calls().empty());
+}
+
+// The server drops the session twice while a planned item is being changed; the second
+// re-establishment reads the open windows again. The change is saved on the new session
+// or dropped as the user says, and the edit panel shows the highlighted row.
+struct ReconnectCase {
+  MsgButton answer;
+  const char* stored;
+};
+
+TEST_F(ProjektFormTest, APendingItemSurvivesAReconnect) {
+  AppUiHooks hooks(nullptr);  // the visible windows are the real ones
+  for (const ReconnectCase& c : {ReconnectCase{MsgNo, "Első ütem"}, ReconnectCase{MsgYes, "Első ütem, javítva"}}) {
+    open(kKezi);
+    ASSERT_TRUE(terv().locate(QStringLiteral("leiras"), QStringLiteral("Első ütem")));
+    ASSERT_EQ(terv().recNo(), 1);
+    loseTheServer();  // the first re-establishment only reconnects
+    type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("Első ütem, javítva"));
+    ASSERT_EQ(terv().state(), Dataset::State::Edit);
+    dialogs.clear();
+    dialogs.answer(c.answer);
+    loseTheServer();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("nem mentett módosítás")));
+    EXPECT_EQ(
+        sql(QStringLiteral("SELECT leiras FROM projektek_konyveles WHERE projekt = 201 AND datum = '2025-04-01'")),
+        QString::fromUtf8(c.stored));
+    EXPECT_EQ(terv().state(), Dataset::State::Browse);
+    EXPECT_EQ(terv().recNo(), 1);
+    EXPECT_EQ(form.Tervezes.grid->currentIndex().row(), 1);
+    EXPECT_EQ(edit(form.Tervezes, QStringLiteral("leiras"))->text(), QString::fromUtf8(c.stored));
+    EXPECT_EQ(edit(form.Tervezes, QStringLiteral("datum"))->text(), QStringLiteral("2025.04.01."));
+    form.hide();
+  }
+}
+
+// Two workstations on one planned item: another field changed elsewhere is kept without a
+// word; the same field is a question, and reloading shows the other value in the panel.
+// Saving after the reconnect meets another workstation's change; going back to editing
+// leaves the item pending with what was typed, on its row.
+TEST_F(ProjektFormTest, APendingItemThatCannotBeSavedAfterAReconnectWaitsInItsEdit) {
+  AppUiHooks hooks(nullptr);
+  open(kKezi);
+  ASSERT_TRUE(terv().locate(QStringLiteral("leiras"), QStringLiteral("Első ütem")));
+  const QString where = QStringLiteral(" WHERE kod = ") + terv().field(QStringLiteral("kod")).asString();
+  loseTheServer();
+  type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("A szövege"));
+  db.exec(QStringLiteral("UPDATE projektek_konyveles SET leiras = 'B szövege'") + where);
+  dialogs.answer(MsgYes);     // save it now
+  dialogs.answer(MsgCancel);  // changed elsewhere: back to editing
+  loseTheServer();
+  ASSERT_EQ(dialogs.calls().size(), 2u);
+  EXPECT_TRUE(dialogs.calls()[1].text.contains(QStringLiteral("másik felhasználó módosította")));
+  EXPECT_EQ(sql(QStringLiteral("SELECT leiras FROM projektek_konyveles") + where), QStringLiteral("B szövege"));
+  EXPECT_EQ(terv().state(), Dataset::State::Edit);
+  EXPECT_EQ(terv().recNo(), 1);
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("leiras"))->text(), QStringLiteral("A szövege"));
+}
+
+TEST_F(ProjektFormTest, APlannedItemChangedOnAnotherWorkstationIsAQuestion) {
+  open(kKezi);
+  ASSERT_TRUE(terv().locate(QStringLiteral("leiras"), QStringLiteral("Első ütem")));
+  const QString where = QStringLiteral(" WHERE kod = ") + terv().field(QStringLiteral("kod")).asString();
+  const QString item = QStringLiteral(" FROM projektek_konyveles") + where;
+  type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("A szövege"));
+  db.exec(QStringLiteral("UPDATE projektek_konyveles SET datum = '2025-04-03'") + where);
+  click(form.Tervezes.Rogzites);
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(sql(QStringLiteral("SELECT datum || ' ' || leiras") + item), QStringLiteral("2025-04-03 A szövege"));
+
+  type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("A második szövege"));
+  db.exec(QStringLiteral("UPDATE projektek_konyveles SET leiras = 'B szövege'") + where);
+  dialogs.answer(MsgNo);  // reload
+  click(form.Tervezes.Rogzites);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("másik felhasználó módosította")));
+  EXPECT_EQ(sql(QStringLiteral("SELECT leiras") + item), QStringLiteral("B szövege"));
+  EXPECT_EQ(terv().state(), Dataset::State::Browse);
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("leiras"))->text(), QStringLiteral("B szövege"));
+  EXPECT_EQ(form.Tervezes.grid->currentIndex().row(), terv().recNo());
 }
 
 TEST_F(ProjektFormTest, StoredLayoutsAreAppliedToEveryGridOnShow) {

@@ -14,6 +14,7 @@
 #include "app/text_editor.h"
 #include "app/window_registry.h"
 #include "partners/partner_sublists.h"
+#include "print/memo_editor_form.h"
 #include "tests/partners/partner_fixture.h"
 
 using namespace zelvik;
@@ -579,6 +580,133 @@ TEST_F(PartnerWindowTest, DoubleClickOnTheThreeMemosOpensTheTextEditor) {
       db.scalar(QStringLiteral("SELECT megjegyzes || '|' || iso_beszallitott_termekek FROM partner WHERE kod = ") +
                 QString::number(kod)),
       editor.answer + QLatin1Char('|') + editor.answer);
+}
+
+// ---- two workstations ---------------------------------------------------------------------------
+
+struct ConflictCase {
+  const char* label;
+  MsgButton answer;
+  const char* stored;  // the partner's name on the server afterwards
+  const char* shown;   // in the edit panel
+  Dataset::State state;
+};
+
+void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.label; }
+
+class PartnerConflict : public PartnerWindowTest, public ::testing::WithParamInterface<ConflictCase> {};
+
+// Another workstation renamed the partner and changed its address while this one typed
+// a name: the user chooses; the other workstation's address survives every answer.
+TEST_P(PartnerConflict, TheSameFieldChangedOnAnotherWorkstationIsAQuestion) {
+  const ConflictCase& c = GetParam();
+  const int kod = addPartner(QStringLiteral("Alfa Kft."));
+  showActive();
+  locate(kod);
+  typeAndLeave(window.FirstField, QStringLiteral("Beta Zrt."));
+  db.exec(
+      QStringLiteral("UPDATE partner SET nev = 'Gamma Bt.', cim = 'Másik utca 2.', m_time = '11:12:13' WHERE kod = ") +
+      QString::number(kod));
+  dialogs.answer(c.answer);
+  window.Rogzites->trigger();
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Zelvik CashFlow dialog"));
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("másik felhasználó módosította")));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT nev || '|' || cim FROM partner WHERE kod = ") + QString::number(kod)),
+            QString::fromUtf8(c.stored) + QStringLiteral("|Másik utca 2."));
+  EXPECT_EQ(rows().state(), c.state);
+  EXPECT_EQ(field("kod"), QString::number(kod));
+  EXPECT_EQ(window.FirstField->text(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PartnerConflict,
+    ::testing::Values(ConflictCase{"overwrite", MsgYes, "Beta Zrt.", "Beta Zrt.", Dataset::State::Browse},
+                      ConflictCase{"reload", MsgNo, "Gamma Bt.", "Gamma Bt.", Dataset::State::Browse},
+                      ConflictCase{"back_to_editing", MsgCancel, "Gamma Bt.", "Beta Zrt.", Dataset::State::Edit}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Each workstation's save stamps the row, yet changes of different fields are both kept
+// without a question.
+TEST_F(PartnerWindowTest, DifferentFieldsChangedOnTwoWorkstationsAreBothKept) {
+  const int kod = addPartner(QStringLiteral("Alfa Kft."));
+  showActive();
+  locate(kod);
+  typeAndLeave(window.FirstField, QStringLiteral("Beta Zrt."));
+  // The other workstation's save, stamps and all.
+  db.exec(QStringLiteral("UPDATE partner SET cim = 'Másik utca 2.', m_userid = 'masik', m_date = current_date, "
+                         "m_time = '23:59:58' WHERE kod = ") +
+          QString::number(kod));
+  window.activateWindow();
+  window.Rogzites->trigger();
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT nev || '|' || cim FROM partner WHERE kod = ") + QString::number(kod)),
+            QStringLiteral("Beta Zrt.|Másik utca 2."));
+}
+
+TEST_F(PartnerWindowTest, DeletingAPartnerAnotherWorkstationDeletedIsNoSuccess) {
+  const int kod = addPartner(QStringLiteral("Alfa Kft."));
+  addPartner(QStringLiteral("Delta Kft."));
+  showActive();
+  locate(kod);
+  db.exec(QStringLiteral("DELETE FROM partner WHERE kod = ") + QString::number(kod));
+  dialogs.answer(MsgYes);  // the delete question
+  window.Torles->trigger();
+  ASSERT_EQ(dialogs.calls().size(), 2u);
+  EXPECT_EQ(dialogs.calls()[1].text, QStringLiteral("Ezt a sort egy másik felhasználó már törölte."));
+  EXPECT_EQ(names(), QStringList({"Delta Kft."}));
+}
+
+// The real text editor, shown and activated over the partner window: a window this one
+// opened never cancels the pending change underneath.
+TEST_F(PartnerWindowTest, TheTextEditorOpenedFromARemarkKeepsThePendingChange) {
+  MemoEditorForm editor;
+  WindowRegistry::instance().add(&editor);
+  const int kod = addPartner(QStringLiteral("Alfa Kft."), QStringLiteral("megjegyzes = 'régi'"));
+  showActive();
+  locate(kod);
+  typeAndLeave(window.FirstField, QStringLiteral("Beta Zrt."));
+  ASSERT_EQ(rows().state(), Dataset::State::Edit);
+  bool editorWasActive = false;
+  modal.setHandler([&](QDialog& shown) {
+    EXPECT_EQ(&shown, &editor);
+    shown.activateWindow();
+    editorWasActive = QTest::qWaitForWindowActive(&shown);
+    editor.Memo->setFocus();
+    QTest::keyClick(editor.Memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor.Memo, QStringLiteral(" plusz"));
+    editor.Rogzit->trigger();
+    return shown.result();
+  });
+  window.PageControl1->setCurrentWidget(window.DBMemo_Megjegyzes->parentWidget());
+  QTest::mouseDClick(window.DBMemo_Megjegyzes->viewport(), Qt::LeftButton);
+  WindowRegistry::instance().remove(&editor);
+  EXPECT_TRUE(editorWasActive);
+  EXPECT_EQ(modal.shown(), 1);
+  EXPECT_EQ(rows().state(), Dataset::State::Edit);
+  EXPECT_EQ(window.FirstField->text(), QStringLiteral("Beta Zrt."));
+  window.activateWindow();
+  window.Rogzites->trigger();
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(
+      db.scalar(QStringLiteral("SELECT nev || '|' || megjegyzes FROM partner WHERE kod = ") + QString::number(kod)),
+      QStringLiteral("Beta Zrt.|régi plusz"));
+}
+
+// Activating a window the partner window did not open still drops its pending change.
+TEST_F(PartnerWindowTest, AnotherWindowOfTheProgramTakingOverCancelsThePendingChange) {
+  const int kod = addPartner(QStringLiteral("Alfa Kft."));
+  showActive();
+  locate(kod);
+  typeAndLeave(window.FirstField, QStringLiteral("Beta Zrt."));
+  ASSERT_EQ(rows().state(), Dataset::State::Edit);
+  QDialog other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_EQ(rows().state(), Dataset::State::Browse);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT nev FROM partner WHERE kod = ") + QString::number(kod)),
+            QStringLiteral("Alfa Kft."));
 }
 
 }  // namespace

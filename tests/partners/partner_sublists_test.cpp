@@ -240,6 +240,33 @@ TEST_F(SubListTest, MovingToAnotherPartnerSavesThePendingAddressOrStays) {
   EXPECT_EQ(window.Cimtar->query()->recordCount(), 0) << "the list shows the other partner's addresses";
 }
 
+// Another workstation changed the same street meanwhile: going back to editing keeps what
+// was typed in the list's panel, and writing over it afterwards stores it.
+TEST_F(SubListTest, AnAddressChangedOnAnotherWorkstationIsAQuestion) {
+  db.exec(QStringLiteral("INSERT INTO partner_cimtar (kod, partner_kod, cim_tipus, nev, iszam, telepules, cim, "
+                         "alapertelmezett) VALUES (1, %1, 1, 'Alfa posta', '6720', 'Szeged', 'Régi út 1.', 1)")
+              .arg(alfa));
+  showActive();
+  locate(alfa);
+  window.showTab(QStringLiteral("Címek"));
+  auto* street = child<QLineEdit>("DBEdit_cim_cim");
+  typeAndLeave(street, QStringLiteral("A utca 2."));
+  db.exec(QStringLiteral("UPDATE partner_cimtar SET cim = 'B utca 3.' WHERE kod = 1"));
+  dialogs.answer(MsgCancel);
+  QTest::mouseClick(window.Cimtar->ButtonRogzites, Qt::LeftButton);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("másik felhasználó módosította")));
+  EXPECT_EQ(window.Cimtar->query()->state(), Dataset::State::Edit);
+  EXPECT_EQ(street->text(), QStringLiteral("A utca 2."));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT cim FROM partner_cimtar WHERE kod = 1")), QStringLiteral("B utca 3."));
+
+  dialogs.answer(MsgYes);
+  QTest::mouseClick(window.Cimtar->ButtonRogzites, Qt::LeftButton);
+  EXPECT_EQ(dialogs.calls().size(), 2u);
+  EXPECT_EQ(window.Cimtar->query()->state(), Dataset::State::Browse);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT cim FROM partner_cimtar WHERE kod = 1")), QStringLiteral("A utca 2."));
+}
+
 TEST_F(SubListTest, InsertingIntoAListNeedsThePartnerInsertRight) {
   setSetup(QStringLiteral("torzs_jog_partner_i = 0"));
   showActive();
