@@ -221,7 +221,6 @@ void PartnerSubList::wire() {
   // A row is also saved when the user moves off it in the grid: the log tells of every
   // committed save, and the list is read again once the move is over.
   m_query->afterPost.add([this](Dataset&) {
-    TDM::instance().AddLogItem(m_config.logCategory, m_pendingLog);
     m_rereadDue = true;
     QTimer::singleShot(0, this, [this] {
       if (!m_rereadDue || m_query->isEditing() || !m_query->isOpen()) return;
@@ -229,6 +228,7 @@ void PartnerSubList::wire() {
       guarded([this] { m_query->refresh(); });
       emit changed();
     });
+    TDM::instance().AddLogItem(m_config.logCategory, m_pendingLog);
   });
   // The deleted row's words are taken while it is still current and logged once it is gone.
   m_query->beforeDelete.add([this](Dataset& rows) {

@@ -341,9 +341,9 @@ void MasterDataForm::wireQuery() {
   m_query->onNewRecord.add([this](Dataset& query) { newRowDefaults(query); });
   m_query->beforePost.add([this](Dataset& query) { BeforePost(query); });
   m_query->afterPost.add([this](Dataset&) {
-    writePendingLog();
     if (!m_config.lookupCache.isEmpty()) TDM::instance().closeLookupCache(m_config.lookupCache);
     afterSave();
+    writePendingLog();
   });
   m_query->beforeDelete.add([this](Dataset& query) { BeforeDelete(query); });
   m_query->afterDelete.add([this](Dataset&) { writePendingLog(); });
