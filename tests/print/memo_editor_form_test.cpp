@@ -204,7 +204,7 @@ TEST_F(MemoEditorDemoTest, LooksFinishedOnTheDemoCompany) {
     picture = form.grab().toImage();
   });
   const QString folder =
-      qEnvironmentVariable("ZELVIK_SCREENSHOTS", QDir::currentPath() + QStringLiteral("/screenshots"));
+      qEnvironmentVariable("ZELVIK_SCREENSHOTS", QDir::tempPath() + QStringLiteral("/screenshots"));
   QDir().mkpath(folder);
   ASSERT_TRUE(picture.save(folder + QStringLiteral("/Memo_editorForm.png")));
   EXPECT_EQ(picture.size(), form.size() * picture.devicePixelRatio());
