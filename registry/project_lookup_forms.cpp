@@ -6,9 +6,9 @@
 #include <QLineEdit>
 
 #include "app/dressing.h"
-#include "app/field_binder.h"
 #include "data/dataset.h"
 #include "data/tdm.h"
+#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {

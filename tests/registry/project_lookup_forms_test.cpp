@@ -17,7 +17,6 @@
 #include <memory>
 #include <ostream>
 
-#include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
 #include "app/modal.h"
@@ -27,6 +26,7 @@
 #include "data/dialogs.h"
 #include "data/sql_text.h"
 #include "data/tdm.h"
+#include "app/action_icons.h"
 #include "registry/project_lookup_forms.h"
 #include "tests/support/pg_fixture.h"
 
