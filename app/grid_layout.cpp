@@ -64,17 +64,12 @@ void SaveGridLayout(const QString& formName, DBGrid& grid) {
   const int columns = grid.columnCount();
   SaveProgress progress(columns);
   TDM& dm = TDM::instance();
-  const QString user = CurrentUser().UserId;
-  dm.DeleteGridRows(user, formName, grid.objectName());
-  // The cache still holds the deleted rows; SetGrid must insert, not update.
-  Dataset& cache = dm.GetGridSQL();
-  cache.close();
-  cache.open();
-  for (int position = 0; position < columns; ++position) {
-    progress.step(position);
-    dm.SetGrid(user, formName, GridColumnKey(grid, grid.fieldAt(position)), position, grid.widthAt(position),
-               grid.isVisibleAt(position) ? 1 : 0);
-  }
+  QList<GridColumnRow> rows;
+  for (int position = 0; position < columns; ++position)
+    rows.append({GridColumnKey(grid, grid.fieldAt(position)),
+                 {position, grid.widthAt(position), grid.isVisibleAt(position) ? 1 : 0}});
+  dm.SaveGridRows(CurrentUser().UserId, formName, grid.objectName(), rows,
+                  [&progress](int position) { progress.step(position); });
 }
 
 void RestoreGridLayout(const QString& formName, DBGrid& grid) {

@@ -292,8 +292,10 @@ void ProjektForm::showHeader() {
 }
 
 // A project without a header row (unknown code, missing lookup row) shows zeros, as
-// the empty project does.
+// the empty project does. Figures that cannot be read leave the panels empty, never
+// with the figures of the project shown before.
 void ProjektForm::showFigures() {
+  Figures->clear();
   TProjektForgalomInfo info;
   if (!ProjektekZQuery->isEmpty()) TDM::instance().GetProjektForgalomInfo(m_kod, QStringLiteral("projekt"), info);
   Figures->fill(info);

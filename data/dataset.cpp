@@ -640,12 +640,7 @@ void Dataset::post() {
   if (!isEditing()) throw DatasetError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
   beforePost(*this);
   checkRequired();
-  if (m_session) {
-    if (m_state == State::Insert)
-      writeInsert();
-    else if (m_modified)
-      writeUpdate();
-  }
+  writeRow();
   storeBuffer(m_current);
   m_modified = false;
   setState(State::Browse);
@@ -664,7 +659,10 @@ void Dataset::remove() {
   if (m_state == State::Edit) cancel();
   if (m_readOnly) throw DatasetError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
   beforeDelete(*this);
-  if (m_session) writeDelete();
+  runWrite(!onDeleteWrite.empty(), [this] {
+    if (m_session) writeDelete();
+    onDeleteWrite(*this);
+  });
   const int row = m_current;
   m_calcCache.erase(m_rows[row]);
   m_rows.erase(m_rows.begin() + row);
@@ -674,6 +672,36 @@ void Dataset::remove() {
   afterDelete(*this);
   emit currentChanged(m_current);
   afterScroll(*this);
+}
+
+// A row that cannot be written, or whose follow-ups fail, stays in edit with the values
+// the user typed: what the database returned is dropped with the rolled-back work.
+void Dataset::writeRow() {
+  const std::vector<QVariant> typed = m_buffer;
+  try {
+    runWrite(!onPostWrite.empty(), [this] {
+      if (m_session && m_state == State::Insert)
+        writeInsert();
+      else if (m_session && m_modified)
+        writeUpdate();
+      onPostWrite(*this);
+    });
+  } catch (...) {
+    m_buffer = typed;
+    throw;
+  }
+}
+
+// The row statement and its follow-ups are one transaction, unless the caller's own
+// transaction already holds them. A lone statement needs none.
+void Dataset::runWrite(bool withFollowUps, const std::function<void()>& work) {
+  if (!m_session || !withFollowUps || !m_session->autoCommit() || m_session->inTransaction()) {
+    work();
+    return;
+  }
+  Transaction transaction(*m_session);
+  work();
+  transaction.commit();
 }
 
 void Dataset::clearRows() {

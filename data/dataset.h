@@ -224,6 +224,10 @@ class Dataset : public QObject {
   Event<Dataset&> beforeOpen, afterOpen, beforeClose, afterClose, afterScroll;
   Event<Dataset&> beforeInsert, onNewRecord, beforeEdit, beforePost, afterPost, afterCancel;
   Event<Dataset&> beforeDelete, afterDelete, onCalcFields;
+  // Run after the row statement of a post or a delete and before it is committed: the
+  // statements that must stand or fall with the row (default flags of the other rows).
+  // The current row shows the values as written, with what the database returned.
+  Event<Dataset&> onPostWrite, onDeleteWrite;
   Event<Field> onFieldChange;
 
  signals:
@@ -248,6 +252,8 @@ class Dataset : public QObject {
   void setState(State state);
   void beginInsert(int at);
   void checkRequired();
+  void writeRow();
+  void runWrite(bool withFollowUps, const std::function<void()>& work);
   void writeInsert();
   void writeUpdate();
   void writeDelete();

@@ -1,6 +1,7 @@
 #include "data/grid_layout_store.h"
 
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/sql_text.h"
 #include "data/tdm.h"
 
@@ -96,6 +97,27 @@ void GridLayoutStore::DeleteGridRows(const QString& userid, const QString& formn
   m_dm.ExecSQL(QStringLiteral("DELETE FROM _grids WHERE (userid = ") + sql::quote(userid) +
                QStringLiteral(") AND (formname = ") + sql::quote(formname) + QStringLiteral(") AND (columnname LIKE ") +
                sql::quote(sql::likeEscape(gridName) + QLatin1Char('%')) + QStringLiteral(") "));
+}
+
+void GridLayoutStore::SaveGridRows(const QString& userid, const QString& formname, const QString& gridName,
+                                   const QList<GridColumnRow>& columns, const std::function<void(int)>& step) {
+  Dataset& cache = GetGridSQL();
+  try {
+    Transaction transaction(m_dm.ZConnection());
+    DeleteGridRows(userid, formname, gridName);
+    // The cache still holds the deleted rows; SetGrid must insert, not update.
+    cache.close();
+    for (int position = 0; position < columns.size(); ++position) {
+      if (step) step(position);
+      const GridColumnRow& column = columns[position];
+      SetGrid(userid, formname, column.columnname, column.layout.index, column.layout.width, column.layout.visible);
+    }
+    transaction.commit();
+  } catch (...) {
+    // The cache may hold rows that were rolled back: it is read again at the next use.
+    cache.close();
+    throw;
+  }
 }
 
 }  // namespace zelvik

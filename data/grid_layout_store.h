@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 namespace zelvik {
 
@@ -17,6 +19,12 @@ struct GridColumnLayout {
   friend bool operator==(const GridColumnLayout&, const GridColumnLayout&) = default;
 };
 
+// One column of a grid layout being saved, under its column key.
+struct GridColumnRow {
+  QString columnname;
+  GridColumnLayout layout;
+};
+
 // The current user's stored grid column layouts (rows of _grids), searched in memory.
 // A part of the data module: TDM inherits it, so callers reach its methods on TDM.
 class GridLayoutStore {
@@ -29,6 +37,10 @@ class GridLayoutStore {
                int visible);
   // Removes every row of one window whose column key begins with the grid's name.
   void DeleteGridRows(const QString& userid, const QString& formname, const QString& gridName);
+  // Replaces the rows of one grid by these columns in one transaction: a failure leaves
+  // the layout stored before whole. step is told each column's position before it is written.
+  void SaveGridRows(const QString& userid, const QString& formname, const QString& gridName,
+                    const QList<GridColumnRow>& columns, const std::function<void(int)>& step = {});
 
   // The cache of the current user's rows (tag -1: the bulk open of the data module
   // leaves it alone; it opens on first use).

@@ -220,6 +220,16 @@ void run(Dataset& query, const QStringList& lines) {
   query.open();
 }
 
+// A figure statement sums without grouping and so gives exactly one row; any other
+// answer is an error, never a zero.
+void runFigure(Dataset& query, const QStringList& lines) {
+  run(query, lines);
+  if (query.recordCount() != 1)
+    throw DbError(QStringLiteral("%1: a forgalmi adatok lekérdezése %2 sort adott egy helyett.")
+                      .arg(query.objectName())
+                      .arg(query.recordCount()));
+}
+
 Decimal amount(Dataset& query, const char* name) { return query.field(QLatin1String(name)).asDecimal(); }
 
 void fill(TEgysegar& target, const Decimal& netto, const Decimal& brutto) {
@@ -278,21 +288,21 @@ void ProjectFigures::GetProjektForgalomInfo(int kod, const QString& mode, TProje
   Dataset query(nullptr, &m_dm.ZConnection(), QStringLiteral("GetProjektForgalomInfoSQL"));
   query.setReadOnly(true);
 
-  run(query, statements[0]);
+  runFigure(query, statements[0]);
   fill(info.szallitolevel, amount(query, "netto_osszeg_huf"), amount(query, "brutto_osszeg_huf"));
   fill(info.nyilv_szallitolevel, amount(query, "netto_nyilv_huf"), amount(query, "brutto_nyilv_huf"));
 
-  run(query, statements[1]);
+  runFigure(query, statements[1]);
   fill(info.projekt_felhasznalas, amount(query, "netto_osszeg_huf"), amount(query, "brutto_osszeg_huf"));
   fill(info.nyilv_projekt_felhasznalas, amount(query, "netto_nyilv_huf"), amount(query, "brutto_nyilv_huf"));
 
-  run(query, statements[2]);
+  runFigure(query, statements[2]);
   fill(info.szamla, amount(query, "netto_osszeg_huf"), amount(query, "brutto_osszeg_huf"));
   info.kiegyenlites.brutto = amount(query, "osszeg");
   info.kiegyenlites.deviza = kHuf;
   fill(info.nyilv_szamla, amount(query, "netto_nyilv_huf"), amount(query, "brutto_nyilv_huf"));
 
-  run(query, statements[3]);
+  runFigure(query, statements[3]);
   fill(info.szallitoi_szamla, amount(query, "netto_vegosszeg_huf"), amount(query, "brutto_vegosszeg_huf"));
   info.szallitoi_kiegyenlites.brutto = amount(query, "osszeg");
   info.szallitoi_kiegyenlites.deviza = kHuf;
@@ -302,16 +312,16 @@ void ProjectFigures::GetProjektForgalomInfo(int kod, const QString& mode, TProje
        info.nyilv_szallitolevel.netto + info.nyilv_szamla.netto + info.nyilv_projekt_felhasznalas.netto,
        info.nyilv_szallitolevel.brutto + info.nyilv_szamla.brutto + info.nyilv_projekt_felhasznalas.brutto);
 
-  run(query, statements[4]);
+  runFigure(query, statements[4]);
   fill(info.tervezett_bevetel, amount(query, "osszeg"), amount(query, "brutto"));
 
-  run(query, statements[5]);
+  runFigure(query, statements[5]);
   fill(info.tervezett_kiadas, amount(query, "osszeg"), amount(query, "brutto"));
 
-  run(query, statements[6]);
+  runFigure(query, statements[6]);
   info.korrekcio_tartozas = amount(query, "osszeg");
 
-  run(query, statements[7]);
+  runFigure(query, statements[7]);
   info.korrekcio_koveteles = amount(query, "osszeg");
 }
 

@@ -273,6 +273,11 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
+  // A session re-established since the start (a follow-up query pinged a dead backend)
+  // has lost the work; what ran after the reconnect was committed alone.
+  if (!m_session.inTransaction())
+    throw DbError(QStringLiteral("Az adatbázis-kapcsolat megszakadt, a módosítás nem került rögzítésre."),
+                  QStringLiteral("08006"));
   m_session.commit();
   m_done = true;
 }

@@ -103,6 +103,7 @@ class Transaction {
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
+  // Throws DbError when the transaction is gone (the connection was lost and re-established).
   void commit();
 
  private:

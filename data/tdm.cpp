@@ -292,8 +292,24 @@ void TDM::AutoDisableReqField(Dataset& query) {
   for (int i = 0; i < query.fieldCount(); ++i) query.fieldDef(i).required = false;
 }
 
+namespace {
+
+// A query that failed in a bulk pass: shown and logged, and the pass goes on.
+void reportPassFailure(const std::exception& error) {
+  const auto* dbError = dynamic_cast<const DbError*>(&error);
+  const QString message = dbError ? dbError->message() : QString::fromUtf8(error.what());
+  const QString kind = dbError ? QLatin1String(dbError->className()) : QStringLiteral("std::exception");
+  UiHooks::instance().errorBox(QStringLiteral("Error"), message);
+  WriteErrorLog(message + QStringLiteral(" [") + kind + QLatin1Char(']'));
+}
+
+}  // namespace
+
 bool OpenCloseDataset(Dataset* component, const QString& mode) {
-  if (!TDM::exists() || !TDM::instance().ZConnection().isConnected()) return true;
+  // A window tried out without a data module has nothing to open.
+  if (!TDM::exists()) return true;
+  // Without a connection nothing was opened or read again: that is no success.
+  if (!TDM::instance().ZConnection().isConnected()) return isMode(mode, "CLOSE");
   UiHooks& ui = UiHooks::instance();
   ui.setCursor(CursorShape::DatabaseBusy);
   bool result = true;
@@ -311,18 +327,15 @@ bool OpenCloseDataset(Dataset* component, const QString& mode) {
       }
     } catch (const std::exception& error) {
       component->setPingServerBeforeOpen(ping);
-      const auto* dbError = dynamic_cast<const DbError*>(&error);
-      const QString message = dbError ? dbError->message() : QString::fromUtf8(error.what());
-      const QString kind = dbError ? QLatin1String(dbError->className()) : QStringLiteral("std::exception");
-      ui.errorBox(QStringLiteral("Error"), message);
-      WriteErrorLog(message + QStringLiteral(" [") + kind + QLatin1Char(']'));
+      reportPassFailure(error);
       result = false;
     }
   }
   if (isMode(mode, "REFRESH")) {
     try {
       component->refresh();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+      reportPassFailure(error);
       result = false;
     }
   }
@@ -335,7 +348,13 @@ bool OpenCloseDatasets(QObject* owner, const QString& mode) {
   UiHooks& ui = UiHooks::instance();
   ui.setCursor(CursorShape::DatabaseBusy);
   bool result = true;
-  if (TDM::exists() && TDM::instance().ZConnection().isConnected()) {
+  if (!TDM::exists()) {
+    ui.setCursor(CursorShape::Default);
+    return true;
+  }
+  if (!TDM::instance().ZConnection().isConnected()) {
+    result = isMode(mode, "CLOSE");
+  } else {
     try {
       bool first = true;
       for (Dataset* component : owner->findChildren<Dataset*>()) {
@@ -346,8 +365,11 @@ bool OpenCloseDatasets(QObject* owner, const QString& mode) {
         first = false;
         if (!OpenCloseDataset(component, mode)) result = false;
       }
-    } catch (...) {
-      // A session that cannot be re-established ends the pass; the windows stay without data.
+    } catch (const std::exception& error) {
+      // A session that cannot be re-established ends the pass; the windows stay without
+      // data, and the user is told why.
+      reportPassFailure(error);
+      result = false;
     }
   }
   ui.splashSetTableName(QString());
@@ -355,7 +377,17 @@ bool OpenCloseDatasets(QObject* owner, const QString& mode) {
   return result;
 }
 
+namespace {
+QString& errorLogOverride() {
+  static QString path;
+  return path;
+}
+}  // namespace
+
+void setErrorLogPath(const QString& path) { errorLogOverride() = path; }
+
 QString errorLogPath() {
+  if (!errorLogOverride().isEmpty()) return errorLogOverride();
   const QFileInfo program(programFilePath());
   return program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".log");
 }

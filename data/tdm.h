@@ -115,6 +115,9 @@ bool OpenCloseDataset(Dataset* component, const QString& mode);
 
 // Appends an entry to the program's error log (the program file with ".log").
 void WriteErrorLog(const QString& text);
+// Puts the error log elsewhere (each test process keeps its own); empty puts it back
+// beside the program.
+void setErrorLogPath(const QString& path);
 QString errorLogPath();
 
 }  // namespace zelvik

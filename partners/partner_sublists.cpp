@@ -214,12 +214,13 @@ void PartnerSubList::wire() {
     TDM::instance().StoreUserData(rows);
     const auto kind =
         rows.state() == Dataset::State::Insert ? masterdata::LogKind::Inserted : masterdata::LogKind::Modified;
-    TDM::instance().AddLogItem(m_config.logCategory, masterdata::logWords(kind) + m_config.logText(rows));
+    m_pendingLog = masterdata::logWords(kind) + m_config.logText(rows);
   });
-  // A row is also saved when the user moves off it in the grid: the flags follow every
-  // save, and the list is read again once the move is over.
+  // The flags of the other rows stand or fall with the row's own statement.
+  m_query->onPostWrite.add([this](Dataset&) { setDefaultFlags(); });
+  // A row is also saved when the user moves off it in the grid: the log tells of every
+  // committed save, and the list is read again once the move is over.
   m_query->afterPost.add([this](Dataset&) {
-    setDefaultFlags();
     m_rereadDue = true;
     QTimer::singleShot(0, this, [this] {
       if (!m_rereadDue || m_query->isEditing() || !m_query->isOpen()) return;
@@ -227,11 +228,13 @@ void PartnerSubList::wire() {
       guarded([this] { m_query->refresh(); });
       emit changed();
     });
+    TDM::instance().AddLogItem(m_config.logCategory, m_pendingLog);
   });
+  // The deleted row's words are taken while it is still current and logged once it is gone.
   m_query->beforeDelete.add([this](Dataset& rows) {
-    TDM::instance().AddLogItem(m_config.logCategory,
-                               masterdata::logWords(masterdata::LogKind::Deleted) + m_config.logText(rows));
+    m_pendingLog = masterdata::logWords(masterdata::LogKind::Deleted) + m_config.logText(rows);
   });
+  m_query->afterDelete.add([this](Dataset&) { TDM::instance().AddLogItem(m_config.logCategory, m_pendingLog); });
 }
 
 void PartnerSubList::updateButtons() {

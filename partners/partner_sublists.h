@@ -94,6 +94,8 @@ class PartnerSubList : public QWidget {
   DBGrid* m_grid;
   QGridLayout* m_fields;
   bool m_rereadDue = false;
+  // The log line of the row being saved or deleted, written once the change is committed.
+  QString m_pendingLog;
 };
 
 // The three lists of the partner window.

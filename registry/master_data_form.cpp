@@ -343,8 +343,10 @@ void MasterDataForm::wireQuery() {
   m_query->afterPost.add([this](Dataset&) {
     if (!m_config.lookupCache.isEmpty()) TDM::instance().closeLookupCache(m_config.lookupCache);
     afterSave();
+    writePendingLog();
   });
   m_query->beforeDelete.add([this](Dataset& query) { BeforeDelete(query); });
+  m_query->afterDelete.add([this](Dataset&) { writePendingLog(); });
   connect(m_query, &Dataset::stateChanged, this, [this] { setPending(pending()); });
   connect(m_query, &Dataset::currentChanged, this, [this] { guarded([this] { rowEntered(); }); });
 }
@@ -546,13 +548,16 @@ void MasterDataForm::BeforePost(Dataset& query) {
   TDM::instance().StoreUserData(query);
   const auto kind =
       query.state() == Dataset::State::Insert ? masterdata::LogKind::Inserted : masterdata::LogKind::Modified;
-  TDM::instance().AddLogItem(m_config.logCategory, masterdata::logText(kind, logName(), kodText()));
+  m_pendingLog = masterdata::logText(kind, logName(), kodText());
 }
 
 void MasterDataForm::BeforeDelete(Dataset&) {
-  TDM::instance().AddLogItem(m_config.logCategory,
-                             masterdata::logText(masterdata::LogKind::Deleted, logName(), kodText()));
+  m_pendingLog = masterdata::logText(masterdata::LogKind::Deleted, logName(), kodText());
 }
+
+// The log tells only of changes the database has committed; its words were taken
+// before the row statement, while the row was still as the user saw it.
+void MasterDataForm::writePendingLog() { TDM::instance().AddLogItem(m_config.logCategory, m_pendingLog); }
 
 // ---- row actions -----------------------------------------------------------------------
 

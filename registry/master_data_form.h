@@ -254,6 +254,7 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   void AfterOpen(Dataset& query);
   void BeforePost(Dataset& query);
   void BeforeDelete(Dataset& query);
+  void writePendingLog();
   void updateSortMarkers();
   void updatePaging();
   void setPending(bool pending);
@@ -278,6 +279,7 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   int m_designedFilterHeight = -1;
   bool m_alertShown = false;
   bool m_tabOrderSet = false;
+  QString m_pendingLog;
 };
 
 }  // namespace zelvik

@@ -1,8 +1,11 @@
 #include "registry/project_balances.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include "data/dataset.h"
+#include "data/db_error.h"
+#include "data/dialogs.h"
 #include "data/tdm.h"
 
 namespace zelvik {
@@ -36,11 +39,14 @@ ProjectBalances::ProjectBalances(Dataset* rows, QObject* parent) : QObject(paren
 
 void ProjectBalances::setOn(bool on) {
   m_on = on;
+  m_toldErrors.clear();
   forget();
 }
 
 void ProjectBalances::forget() {
   m_values.clear();
+  m_failed.clear();
+  m_newErrors.clear();
   m_queue.clear();
   m_queued.clear();
   m_rowOfKod.clear();
@@ -50,14 +56,17 @@ void ProjectBalances::forget() {
 void ProjectBalances::fillRow(Dataset& rows) {
   const int kod = rows.field(QStringLiteral("kod")).asInteger();
   const auto found = m_values.constFind(kod);
-  // Off, and a new row without a code: zeros. A row still waiting shows nothing yet.
+  // Off, and a new row without a code: zeros.
   if (!m_on || kod == 0 || found != m_values.constEnd()) {
     for (int i = 0; i < projektek::kBalanceCount; ++i)
       rows.field(projektek::balanceFields()[i])
           .setValue(QVariant::fromValue(found != m_values.constEnd() ? (*found)[i] : Decimal()));
     return;
   }
-  if (!m_queued.contains(kod)) {
+  // A row still waiting, or whose figures failed, shows nothing: a zero would pass for a
+  // real balance.
+  for (const QString& field : projektek::balanceFields()) rows.field(field).setValue(QVariant());
+  if (!m_failed.contains(kod) && !m_queued.contains(kod)) {
     m_queued.insert(kod);
     m_queue.append(kod);
     m_timer.start();
@@ -67,6 +76,7 @@ void ProjectBalances::fillRow(Dataset& rows) {
 void ProjectBalances::computeAll() {
   m_timer.stop();
   while (!m_queue.isEmpty()) computeOne();
+  reportFailures();
 }
 
 void ProjectBalances::computeSome() {
@@ -74,23 +84,40 @@ void ProjectBalances::computeSome() {
   slice.start();
   while (!m_queue.isEmpty() && slice.elapsed() < kSliceMs) computeOne();
   if (!m_queue.isEmpty()) m_timer.start();
+  reportFailures();
 }
 
 void ProjectBalances::computeOne() {
   const int kod = m_queue.takeFirst();
   m_queued.remove(kod);
-  Values values{};
-  // A project whose figures cannot be read shows zeros; the other rows go on.
+  // A project whose figures cannot be read shows empty cells; the other rows go on.
   try {
     TProjektForgalomInfo info;
     m_figures(kod, info);
-    values = projektek::balanceValues(info);
-  } catch (const std::exception&) {
-    values.fill(Decimal());
+    m_values.insert(kod, projektek::balanceValues(info));
+  } catch (const DbError& error) {
+    m_failed.insert(kod);
+    m_newErrors << error.message();
+  } catch (const std::exception& error) {
+    m_failed.insert(kod);
+    m_newErrors << QString::fromUtf8(error.what());
   }
-  m_values.insert(kod, values);
   const int row = rowOf(kod);
   if (row >= 0) m_rows->recalculateRow(row);
+}
+
+// One message for what failed, however many rows and turns it took; an error already
+// told stays silent until the balances are switched on again.
+void ProjectBalances::reportFailures() {
+  QStringList untold;
+  for (const QString& error : std::as_const(m_newErrors))
+    if (!m_toldErrors.contains(error) && !untold.contains(error)) untold << error;
+  m_newErrors.clear();
+  if (untold.isEmpty()) return;
+  for (const QString& error : std::as_const(untold)) m_toldErrors.insert(error);
+  Dialogs::instance().error(QCoreApplication::applicationName(),
+                            QStringLiteral("Egyes projektek egyenlegei nem számolhatók ki, a soruk üres marad.\n\n") +
+                                untold.join(QLatin1Char('\n')));
 }
 
 int ProjectBalances::rowOf(int kod) {

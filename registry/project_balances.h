@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -18,7 +19,8 @@ struct TProjektForgalomInfo;
 // The balance columns of the project registry. Each project's figures cost eight
 // statements, so they are fetched only for rows that are shown, and a few at a time
 // from the event loop: the window keeps answering while they arrive, and each row
-// fills in when its figures are there. While balances are off every row shows 0.
+// fills in when its figures are there. While balances are off every row shows 0; a
+// project whose figures fail shows empty cells, and the error is told once.
 class ProjectBalances : public QObject {
   Q_OBJECT
 
@@ -44,12 +46,17 @@ class ProjectBalances : public QObject {
   void forget();
   void computeSome();
   void computeOne();
+  void reportFailures();
   int rowOf(int kod);
 
   Dataset* m_rows;
   Figures m_figures;
   bool m_on = false;
   QHash<int, Values> m_values;
+  // Projects whose figures failed, and the errors told since the balances were switched on.
+  QSet<int> m_failed;
+  QStringList m_newErrors;
+  QSet<QString> m_toldErrors;
   QList<int> m_queue;
   QSet<int> m_queued;
   QHash<int, int> m_rowOfKod;

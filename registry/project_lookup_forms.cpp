@@ -109,6 +109,9 @@ ProjektStatuszForm::ProjektStatuszForm(QWidget* parent)
       addFlag("DBCheckBox_instabil_statusz",
               QStringLiteral("Ezzel a besorolással jelölt projekt átmenetinek minősül, kijelzést igényel!"),
               QStringLiteral("instabil_statusz"));
+  // The other statuses' flags change in the transaction of the row's own statement.
+  query()->onPostWrite.add([](Dataset& rows) { clearOtherDefaults(rows); });
+  query()->onDeleteWrite.add([](Dataset&) { takeOverDefault(); });
 }
 
 void ProjektStatuszForm::newRowDefaults(Dataset& query) {
@@ -117,20 +120,24 @@ void ProjektStatuszForm::newRowDefaults(Dataset& query) {
 }
 
 // The last status saved as default is the only default.
-void ProjektStatuszForm::afterSave() {
-  if (query()->field(QStringLiteral("alapertelmezett")).asInteger() != 1) return;
+void ProjektStatuszForm::clearOtherDefaults(Dataset& rows) {
+  if (rows.field(QStringLiteral("alapertelmezett")).asInteger() != 1) return;
   TDM::instance().ExecSQL(QStringLiteral("UPDATE projekt_statusz SET alapertelmezett = 0 WHERE (kod <> ") +
-                          QString::number(query()->field(QStringLiteral("kod")).asInteger()) + QLatin1Char(')'));
-  refreshRows();
+                          QString::number(rows.field(QStringLiteral("kod")).asInteger()) + QLatin1Char(')'));
 }
 
 // With the default gone, the smallest code takes its place.
-void ProjektStatuszForm::afterDelete() {
+void ProjektStatuszForm::takeOverDefault() {
   TDM::instance().ExecSQL(QStringLiteral(
       "UPDATE projekt_statusz SET alapertelmezett = 1    WHERE kod in(SELECT min(kod) FROM projekt_statusz  WHERE "
       "(SELECT kod  FROM projekt_statusz  WHERE alapertelmezett = 1) is null)"));
-  refreshRows();
 }
+
+void ProjektStatuszForm::afterSave() {
+  if (query()->field(QStringLiteral("alapertelmezett")).asInteger() == 1) refreshRows();
+}
+
+void ProjektStatuszForm::afterDelete() { refreshRows(); }
 
 // ---- classifications ---------------------------------------------------------------------
 

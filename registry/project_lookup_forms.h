@@ -53,6 +53,10 @@ class ProjektStatuszForm : public ProjectLookupForm {
   void newRowDefaults(Dataset& query) override;
   void afterSave() override;
   void afterDelete() override;
+
+ private:
+  static void clearOtherDefaults(Dataset& rows);
+  static void takeOverDefault();
 };
 
 // Project classifications; they decide whether a project takes part in automatic planning.

@@ -281,6 +281,33 @@ TEST_F(GridLayoutTest, SavingTwiceWritesTheSameRowsAgain) {
   for (const QString& kod : kods()) EXPECT_FALSE(firstKods.contains(kod)) << kod.toStdString();
 }
 
+// A save that fails after some of its columns keeps the layout stored before, whole,
+// and the next restore still finds it.
+TEST_F(GridLayoutTest, ASaveThatFailsHalfwayLeavesTheFormerLayoutWhole) {
+  rearrange(grid);
+  SaveGridLayout(window.objectName(), grid);
+  const std::set<StoredRow> before = storedRows();
+  const Layout saved = layoutOf(grid);
+  ASSERT_EQ(static_cast<int>(before.size()), grid.columnCount());
+  db.exec(QStringLiteral(
+      "CREATE FUNCTION negyedik_oszlop() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+      "  IF NEW.\"index\" = 3 THEN RAISE EXCEPTION 'a negyedik oszlop nem írható'; END IF; "
+      "  RETURN NEW; END $$;"
+      "CREATE TRIGGER negyedik BEFORE INSERT ON _grids FOR EACH ROW EXECUTE FUNCTION negyedik_oszlop();"));
+  for (const QString& field : grid.fieldsInOrder()) {
+    grid.setFieldWidth(field, 77);
+    grid.setFieldVisible(field, true);
+  }
+  EXPECT_THROW(SaveGridLayout(window.objectName(), grid), DbError);
+  EXPECT_EQ(storedRows(), before);
+  EXPECT_FALSE(dm.ZConnection().inTransaction());
+  EXPECT_FALSE(dm.GetGridSQL().isEditing());
+
+  auto fresh = freshGrid();
+  RestoreGridLayout(window.objectName(), *fresh);
+  EXPECT_EQ(layoutOf(*fresh), saved);
+}
+
 TEST_F(GridLayoutTest, APositionBeyondTheLastColumnEndsTheOrderPassQuietly) {
   // The layout of a grid that had more columns: every column hidden, "megjegyzes" stored
   // at a position this grid does not have.

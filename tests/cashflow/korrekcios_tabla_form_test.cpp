@@ -373,8 +373,7 @@ TEST_F(KorrekciosTablaDemoTest, LooksFinishedOnTheDemoCompany) {
                EXPECT_EQ(currentDate(), positionOn);
                picture = form.grab().toImage();
              });
-  const QString folder =
-      qEnvironmentVariable("ZELVIK_SCREENSHOTS", QDir::currentPath() + QStringLiteral("/screenshots"));
+  const QString folder = qEnvironmentVariable("ZELVIK_SCREENSHOTS", QDir::tempPath() + QStringLiteral("/screenshots"));
   QDir().mkpath(folder);
   ASSERT_TRUE(picture.save(folder + QStringLiteral("/korrekcios_tablaForm.png")));
   EXPECT_EQ(picture.size(), form.size() * picture.devicePixelRatio());

@@ -676,6 +676,25 @@ TEST_F(ProjektFormTest, TheEmptyProjectShowsItsItemsWithZeroFiguresAndAnUnknownO
   EXPECT_TRUE(dialogs.calls().empty());
 }
 
+// Figures that cannot be read leave the panels empty: neither zeros nor the figures shown
+// before pass for the project's balance.
+TEST_F(ProjektFormTest, FiguresThatCannotBeReadLeaveThePanelsEmpty) {
+  open(kKezi);
+  ASSERT_EQ(form.Figures->Label_terv_bevetel->text(), QStringLiteral("100 000"));
+  // Behind the program's back, the planned items of the project make any sum of them fail.
+  db.exec(
+      QStringLiteral("ALTER TABLE projektek_konyveles RENAME TO projektek_konyveles_tabla;"
+                     "CREATE VIEW projektek_konyveles AS SELECT kod, projekt, tipus, datum, datum_pugyi,"
+                     "  CASE WHEN projekt = 201 THEN novekedes / 0 ELSE novekedes END AS novekedes, afa,"
+                     "  partner_kod, leiras, c_userid, c_date, c_time, m_userid, m_date, m_time"
+                     "  FROM projektek_konyveles_tabla;"));
+  form.Frissites->trigger();
+  ASSERT_FALSE(dialogs.calls().empty());
+  EXPECT_TRUE(dialogs.calls().back().text.contains(QStringLiteral("division by zero")))
+      << dialogs.calls().back().text.toStdString();
+  for (QLabel* label : form.Figures->labels()) EXPECT_EQ(label->text(), QString()) << label->objectName().toStdString();
+}
+
 TEST_F(ProjektFormTest, RefreshKeepsEachListOnItsRowAndLeavesAnEditAlone) {
   open(kKezi);
   terv().locate(QStringLiteral("leiras"), QStringLiteral("Első ütem"));

@@ -91,8 +91,8 @@ TEST_F(ProjektOsszesitoTest, PanelsShowTheFiguresOfAllProjectsAndMatchIndependen
   EXPECT_EQ(form.Figures->Label_kot_bizonylatolt->text(), GroupThousands(supplierGross));
 
   EXPECT_TRUE(dialogs.calls().empty());
-  QDir().mkpath(QStringLiteral("/tmp/registry-shots"));
-  EXPECT_TRUE(form.grab().save(QStringLiteral("/tmp/registry-shots/projekt_osszesito.png")));
+  QDir().mkpath(QDir::tempPath() + QStringLiteral("/registry-shots"));
+  EXPECT_TRUE(form.grab().save(QDir::tempPath() + QStringLiteral("/registry-shots/projekt_osszesito.png")));
 }
 
 TEST_F(ProjektOsszesitoTest, NegativeActualBalanceIsDarkRedOtherwiseTheCostColour) {

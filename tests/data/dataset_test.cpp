@@ -210,6 +210,90 @@ TEST_F(DatasetTest, ATextWithANulCharacterIsRefusedAndNothingIsStored) {
             QStringLiteral("a,a,b"));
 }
 
+// Follow-up statements run in the transaction of the row's own statement: a failure in
+// them takes the row back too, and the dataset keeps the user's values in edit.
+TEST_F(DatasetTest, FollowUpsOfAPostStandOrFallWithTheRow) {
+  Dataset& q = query({"select * from termek order by kod"});
+  bool fail = true;
+  QVariant seenKod;
+  q.onPostWrite.add([&](Dataset& d) {
+    seenKod = d.field(QStringLiteral("kod")).value();
+    session.exec(QStringLiteral("UPDATE csoport SET nev = 'utolsó: ' || $1::text WHERE kod = 1"),
+                 {d.field(QStringLiteral("nev")).value()});
+    if (fail) session.exec(QStringLiteral("SELECT 1/0"));
+  });
+  const auto groupName = [&] { return db.scalar(QStringLiteral("SELECT nev FROM csoport WHERE kod = 1")); };
+  q.open();
+
+  q.append();
+  q.field(QStringLiteral("nev")).setValue(QStringLiteral("Dió"));
+  EXPECT_THROW(q.post(), DbError);
+  EXPECT_FALSE(seenKod.isNull()) << "the follow-up sees the key the database assigned";
+  EXPECT_EQ(q.state(), Dataset::State::Insert);
+  EXPECT_EQ(q.field(QStringLiteral("nev")).asString(), QStringLiteral("Dió"));
+  EXPECT_TRUE(q.field(QStringLiteral("kod")).isNull()) << "the rolled-back key is not kept";
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM termek")), QStringLiteral("4"));
+  EXPECT_EQ(groupName(), QStringLiteral("Alap"));
+  EXPECT_FALSE(session.inTransaction());
+
+  fail = false;
+  q.post();
+  EXPECT_EQ(q.state(), Dataset::State::Browse);
+  EXPECT_EQ(q.field(QStringLiteral("kod")).asInteger(), seenKod.toInt());
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM termek WHERE nev = 'Dió'")), QStringLiteral("1"));
+  EXPECT_EQ(groupName(), QStringLiteral("utolsó: Dió"));
+
+  fail = true;
+  q.edit();
+  q.field(QStringLiteral("nev")).setValue(QStringLiteral("Mogyoró"));
+  EXPECT_THROW(q.post(), DbError);
+  EXPECT_EQ(q.state(), Dataset::State::Edit);
+  EXPECT_EQ(q.field(QStringLiteral("nev")).asString(), QStringLiteral("Mogyoró"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM termek WHERE nev = 'Mogyoró'")), QStringLiteral("0"));
+  EXPECT_EQ(groupName(), QStringLiteral("utolsó: Dió"));
+  EXPECT_FALSE(session.inTransaction());
+}
+
+TEST_F(DatasetTest, FollowUpsOfADeleteStandOrFallWithTheRow) {
+  Dataset& q = query({"select * from termek order by kod"});
+  bool fail = true;
+  q.onDeleteWrite.add([&](Dataset& d) {
+    session.exec(QStringLiteral("UPDATE csoport SET nev = 'törölve: ' || $1::text WHERE kod = 1"),
+                 {d.field(QStringLiteral("nev")).value()});
+    if (fail) session.exec(QStringLiteral("SELECT 1/0"));
+  });
+  q.open();
+  q.moveTo(1);
+  EXPECT_THROW(q.remove(), DbError);
+  EXPECT_EQ(q.recordCount(), 4);
+  EXPECT_EQ(q.field(QStringLiteral("nev")).asString(), QStringLiteral("Körte"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM termek WHERE nev = 'Körte'")), QStringLiteral("1"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT nev FROM csoport WHERE kod = 1")), QStringLiteral("Alap"));
+
+  fail = false;
+  q.remove();
+  EXPECT_EQ(q.recordCount(), 3);
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM termek WHERE nev = 'Körte'")), QStringLiteral("0"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT nev FROM csoport WHERE kod = 1")), QStringLiteral("törölve: Körte"));
+}
+
+// Inside the caller's transaction the post commits nothing of its own: the caller's
+// rollback takes the row and its follow-ups back.
+TEST_F(DatasetTest, APostInTheCallersTransactionIsCommittedOnlyByTheCaller) {
+  Dataset& q = query({"select * from termek order by kod"});
+  q.onPostWrite.add([&](Dataset&) { session.exec(QStringLiteral("UPDATE csoport SET nev = 'x' WHERE kod = 1")); });
+  q.open();
+  {
+    Transaction transaction(session);
+    q.edit();
+    q.field(QStringLiteral("nev")).setValue(QStringLiteral("alma2"));
+    q.post();
+    EXPECT_TRUE(session.inTransaction());
+  }
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM termek WHERE nev = 'alma2'")), QStringLiteral("0"));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT nev FROM csoport WHERE kod = 1")), QStringLiteral("Alap"));
+}
+
 TEST_F(DatasetTest, MovingPostsAPendingEditAsAGridDoes) {
   Dataset& q = query({"select * from termek order by kod"});
   q.open();

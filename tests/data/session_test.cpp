@@ -98,6 +98,25 @@ TEST_F(SessionTest, TransactionRollsBackUnlessCommitted) {
   EXPECT_FALSE(session.inTransaction());
 }
 
+// A backend lost in the middle and re-established by the next query's check leaves the
+// first part of the work rolled back: committing the rest alone is refused, not reported
+// as done.
+TEST_F(SessionTest, ATransactionWhoseSessionWasReestablishedDoesNotCommit) {
+  session.exec(QStringLiteral("CREATE TABLE w (x int)"));
+  Transaction transaction(session);
+  session.exec(QStringLiteral("INSERT INTO w VALUES (1)"));
+  db.terminateBackend(session.backendPid());
+  session.ensureAlive(QStringLiteral("KovetoZQuery"), QStringLiteral("Dataset"), 30);
+  try {
+    transaction.commit();
+    FAIL() << "committed";
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.sqlState(), QStringLiteral("08006"));
+    EXPECT_TRUE(error.message().contains(QStringLiteral("nem került rögzítésre"))) << error.message().toStdString();
+  }
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM w")), QStringLiteral("0"));
+}
+
 TEST_F(SessionTest, WithoutAutocommitWorkStaysOpenUntilCommit) {
   Session manual(QStringLiteral("Manual"), Session::Isolation::Serializable, false);
   manual.setParams(db.params());

@@ -155,6 +155,40 @@ TEST_F(TdmTest, AFailingQueryIsShownLoggedAndTheOthersStillOpen) {
   EXPECT_EQ(lines[2], QString());
 }
 
+// No mode of the bulk pass calls a failure a success: a query that cannot be read again,
+// a session that cannot be re-established, a session that is not there at all.
+TEST_F(TdmTest, EveryModeOfTheBulkPassReportsAFailure) {
+  QObject window;
+  auto* good = new Dataset(&window, &dm.ZConnection(), QStringLiteral("JoZQuery"));
+  good->setSql({"select 1"});
+  auto* later = new Dataset(&window, &dm.ZConnection(), QStringLiteral("KesobbZQuery"));
+  later->setSql({"select * from kesobb_torolt"});
+  db.exec(QStringLiteral("CREATE TABLE kesobb_torolt (kod int)"));
+  ASSERT_TRUE(OpenCloseDatasets(&window, QStringLiteral("OPEN")));
+  db.exec(QStringLiteral("DROP TABLE kesobb_torolt"));
+
+  EXPECT_FALSE(OpenCloseDatasets(&window, QStringLiteral("REFRESH")));
+  EXPECT_TRUE(good->isOpen());
+  ASSERT_EQ(hooks.errors.size(), 1);
+  EXPECT_TRUE(hooks.errors[0].contains(QStringLiteral("kesobb_torolt"))) << hooks.errors[0].toStdString();
+  QFile log(errorLogPath());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(decode1250(log.readAll()).contains(QStringLiteral("kesobb_torolt")));
+
+  // The server gone for good: re-establishing gives up, and the pass says so.
+  later->setSql({"select 2"});
+  good->setPingServerTimeout(1);
+  db.terminateBackend(dm.ZConnection().backendPid());
+  dm.ZConnection().setParams(unreachable(db.params()));
+  EXPECT_FALSE(OpenCloseDatasets(&window, QStringLiteral("OPEN")));
+  ASSERT_EQ(hooks.errors.size(), 2);
+  EXPECT_TRUE(hooks.errors[1].contains(QStringLiteral("PingServer error!"))) << hooks.errors[1].toStdString();
+
+  ASSERT_FALSE(dm.ZConnection().isConnected());
+  for (const char* mode : {"OPEN", "REFRESH"}) EXPECT_FALSE(OpenCloseDatasets(&window, QLatin1String(mode))) << mode;
+  EXPECT_TRUE(OpenCloseDatasets(&window, QStringLiteral("CLOSE")));
+}
+
 TEST_F(TdmTest, ServerClockComesFromTheServerAndFallsBackToTheWorkstation) {
   Clock::setFixed(QDateTime(QDate(2001, 1, 2), QTime(3, 4, 5)));
   const ServerClock server = dm.GetDateTime();

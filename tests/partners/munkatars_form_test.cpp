@@ -121,8 +121,8 @@ struct MunkatarsFormTest : ::testing::Test {
 TEST_F(MunkatarsFormTest, TheWindowHasItsFilterBarPagingAndMenu) {
   addEmployee(QStringLiteral("Kiss Kata"), QStringLiteral("kata"));
   showActive();
-  QDir().mkpath(QStringLiteral("/tmp/md-shots"));
-  window.grab().save(QStringLiteral("/tmp/md-shots/munkatars.png"));
+  QDir().mkpath(QDir::tempPath() + QStringLiteral("/md-shots"));
+  window.grab().save(QDir::tempPath() + QStringLiteral("/md-shots/munkatars.png"));
 
   EXPECT_EQ(window.objectName(), QStringLiteral("MunkatarsForm"));
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Munkatárs"));

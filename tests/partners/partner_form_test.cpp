@@ -390,12 +390,13 @@ TEST_F(PartnerDemoTest, ScreenshotsOfTheTabsWithTheDemoCompany) {
   window.ComboBox_hasznalatban->setCurrentIndex(3);
   QTest::keyClick(window.Edit_Nev, Qt::Key_Return);
   ASSERT_TRUE(window.query()->locate(QStringLiteral("kod"), 1));
-  QDir().mkpath(QStringLiteral("/tmp/partner-shots"));
+  QDir().mkpath(QDir::tempPath() + QStringLiteral("/partner-shots"));
   const QStringList files{"adatok", "bank", "iso", "megjegyzes", "egyeb", "magan", "cimek", "kapcsolat", "kedvezmeny"};
   for (int i = 0; i < files.size(); ++i) {
     window.PageControl1->setCurrentIndex(i);
     QApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(QStringLiteral("/tmp/partner-shots/%1-%2.png").arg(i).arg(files[i])));
+    EXPECT_TRUE(
+        window.grab().save((QDir::tempPath() + QStringLiteral("/partner-shots/%1-%2.png")).arg(i).arg(files[i])));
   }
   // A sub-list is read only while its tab shows.
   window.PageControl1->setCurrentIndex(0);
@@ -412,7 +413,7 @@ TEST_F(PartnerDemoTest, ScreenshotsOfTheTabsWithTheDemoCompany) {
   modal.setHandler([&](QDialog&) {
     window.query()->locate(QStringLiteral("kod"), 1);
     QApplication::processEvents();
-    window.grab().save(QStringLiteral("/tmp/partner-shots/valasztas.png"));
+    window.grab().save(QDir::tempPath() + QStringLiteral("/partner-shots/valasztas.png"));
     return int(QDialog::Rejected);
   });
   window.select({0, 0, {}});

@@ -158,6 +158,93 @@ TEST_F(SubListTest, TheFirstBankAccountBecomesTheDefaultAndAMarkedOneTakesItOver
                QStringList({"OTP/0", "K&H/0", "Erste/0", "CIB/1"}));
 }
 
+// The new row and the flags it takes from the others are one change: when taking the
+// flag fails, the row is not stored either, the log tells of nothing, and the user's
+// entry stays on screen to be saved again.
+TEST_F(SubListTest, ADefaultAccountWhoseFlagsCannotBeMovedIsNotStoredNorLogged) {
+  db.exec(QStringLiteral("INSERT INTO partner_bank (partner_kod, bank_neve, bankszamla, alapertelmezetett) VALUES "
+                         "(%1, 'OTP', '11111111-22222222', 1);"
+                         "CREATE FUNCTION zarolt_alapertelmezett() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                         "  IF OLD.alapertelmezetett = 1 AND NEW.alapertelmezetett = 0 THEN "
+                         "    RAISE EXCEPTION 'az alapértelmezett számla zárolva'; END IF; RETURN NEW; END $$;"
+                         "CREATE TRIGGER zarolt BEFORE UPDATE ON partner_bank FOR EACH ROW "
+                         "  EXECUTE FUNCTION zarolt_alapertelmezett();")
+              .arg(alfa));
+  const auto accounts = [&] {
+    return db.scalar(
+        QStringLiteral("SELECT string_agg(bank_neve || '=' || alapertelmezetett, ' ' ORDER BY kod) "
+                       "FROM partner_bank"));
+  };
+  showActive();
+  locate(alfa);
+  window.showTab(QStringLiteral("Bank és fizetés"));
+  QTest::mouseClick(window.Bank->ButtonUj, Qt::LeftButton);
+  typeAndLeave(child<QLineEdit>("DBEdit_bank_neve"), QStringLiteral("K&H"));
+  typeAndLeave(child<QLineEdit>("DBEdit_bankszamla"), QStringLiteral("33333333-44444444"));
+  test::tick(child<QCheckBox>("DBCheckBox_bank_alapertelmezett"));
+  QTest::mouseClick(window.Bank->ButtonRogzites, Qt::LeftButton);
+
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("zárolva"))) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(accounts(), QStringLiteral("OTP=1"));
+  EXPECT_TRUE(logLines(QStringLiteral("PARTNER, BANK")).isEmpty());
+  Dataset& list = *window.Bank->query();
+  EXPECT_EQ(list.state(), Dataset::State::Insert);
+  EXPECT_EQ(list.field(QStringLiteral("bank_neve")).asString(), QStringLiteral("K&H"));
+  EXPECT_EQ(list.field(QStringLiteral("alapertelmezetett")).asInteger(), 1);
+
+  db.exec(QStringLiteral("DROP TRIGGER zarolt ON partner_bank"));
+  QTest::mouseClick(window.Bank->ButtonRogzites, Qt::LeftButton);
+  EXPECT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(accounts(), QStringLiteral("OTP=0 K&H=1"));
+  EXPECT_EQ(logLines(QStringLiteral("PARTNER, BANK")),
+            QStringList({QStringLiteral("Új tétel rögzítve: K&H; 33333333-44444444 %1").arg(alfa)}));
+}
+
+// A change the database refuses leaves no line in the log; one it keeps leaves one.
+TEST_F(SubListTest, TheLogTellsOnlyOfChangesTheDatabaseKept) {
+  db.exec(QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email) VALUES (%1, 'Anna', 'a@alfa.example');"
+                         "ALTER TABLE partner_emailtar ADD CONSTRAINT email_kukac CHECK (email LIKE '%@%');"
+                         "CREATE FUNCTION tiltott_torles() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                         "  RAISE EXCEPTION 'a kapcsolat nem törölhető'; END $$;"
+                         "CREATE TRIGGER tiltott BEFORE DELETE ON partner_emailtar FOR EACH ROW "
+                         "  EXECUTE FUNCTION tiltott_torles();")
+              .arg(alfa));
+  const auto contacts = [&] {
+    return db.scalar(QStringLiteral("SELECT string_agg(email, ' ') FROM partner_emailtar"));
+  };
+  showActive();
+  locate(alfa);
+  window.showTab(QStringLiteral("Kapcsolat"));
+  Dataset& list = *window.Kapcsolat->query();
+
+  typeAndLeave(child<QLineEdit>("DBEdit_kapcsolat_email"), QStringLiteral("nincs kukac"));
+  ASSERT_EQ(list.state(), Dataset::State::Edit);
+  QTest::mouseClick(window.Kapcsolat->ButtonRogzites, Qt::LeftButton);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("email_kukac"))) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(contacts(), QStringLiteral("a@alfa.example"));
+  EXPECT_TRUE(logLines(QStringLiteral("PARTNER, KAPCSOLAT")).isEmpty());
+  QTest::mouseClick(window.Kapcsolat->ButtonVisszavonas, Qt::LeftButton);
+
+  dialogs.answer(MsgYes);
+  QTest::mouseClick(window.Kapcsolat->ButtonTorles, Qt::LeftButton);
+  ASSERT_EQ(dialogs.calls().size(), 3u);
+  EXPECT_TRUE(dialogs.calls()[2].text.contains(QStringLiteral("nem törölhető")))
+      << dialogs.calls()[2].text.toStdString();
+  EXPECT_EQ(contacts(), QStringLiteral("a@alfa.example"));
+  EXPECT_EQ(list.recordCount(), 1);
+  EXPECT_TRUE(logLines(QStringLiteral("PARTNER, KAPCSOLAT")).isEmpty());
+
+  db.exec(QStringLiteral("DROP TRIGGER tiltott ON partner_emailtar"));
+  dialogs.answer(MsgYes);
+  QTest::mouseClick(window.Kapcsolat->ButtonTorles, Qt::LeftButton);
+  EXPECT_EQ(contacts(), QString());
+  const QStringList lines = logLines(QStringLiteral("PARTNER, KAPCSOLAT"));
+  ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Törölve: Anna; "))) << lines[0].toStdString();
+}
+
 TEST_F(SubListTest, OneDefaultContactAndOneInvoiceRecipientPerPartner) {
   db.exec(
       QStringLiteral("INSERT INTO partner_emailtar (partner_kod, nev, email, alapertelmezett, szamla_cimzett) VALUES "

@@ -132,8 +132,8 @@ struct LookupFormTest : ::testing::Test {
   }
   static void grab(QWidget& window, const QString& name) {
     QApplication::processEvents();
-    QDir().mkpath(QStringLiteral("/tmp/md-shots"));
-    window.grab().save(QStringLiteral("/tmp/md-shots/") + name + QStringLiteral(".png"));
+    QDir().mkpath(QDir::tempPath() + QStringLiteral("/md-shots"));
+    window.grab().save(QDir::tempPath() + QStringLiteral("/md-shots/") + name + QStringLiteral(".png"));
   }
   QStringList messages() const {
     QStringList texts;
@@ -744,6 +744,69 @@ TEST_F(LookupFormTest, ASecondDefaultStatusClearsTheFirst) {
   EXPECT_EQ(current(window, "kod"), QString::number(second));
   ASSERT_TRUE(window.query()->locate(QStringLiteral("kod"), first));
   EXPECT_EQ(current(window, "alapertelmezett"), QStringLiteral("0"));
+}
+
+// Saving a status as default and clearing the others are one change: when the clearing
+// fails, no status changes, the log tells of nothing, and the user's change stays pending.
+TEST_F(LookupFormTest, ADefaultStatusWhoseClearingFailsChangesNothing) {
+  const int first = addRow(QStringLiteral("projekt_statusz"), QStringLiteral("Ajánlat"), 1,
+                           QStringLiteral("alapertelmezett"), QStringLiteral("1"));
+  const int second = addRow(QStringLiteral("projekt_statusz"), QStringLiteral("Megrendelt"));
+  db.exec(
+      QStringLiteral("CREATE FUNCTION zarolt_alapertelmezett() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                     "  IF OLD.alapertelmezett = 1 AND NEW.alapertelmezett = 0 THEN "
+                     "    RAISE EXCEPTION 'az alapértelmezett státusz zárolva'; END IF; RETURN NEW; END $$;"
+                     "CREATE TRIGGER zarolt BEFORE UPDATE ON projekt_statusz FOR EACH ROW "
+                     "  EXECUTE FUNCTION zarolt_alapertelmezett();"));
+  const auto defaults = [&] {
+    return db.scalar(
+        QStringLiteral("select string_agg(kod || '=' || alapertelmezett, ',' order by kod) from "
+                       "projekt_statusz"));
+  };
+  ProjektStatuszForm window;
+  showActive(window);
+  window.query()->locate(QStringLiteral("kod"), second);
+  window.DBCheckBox_alapertelmezett->click();
+  window.Rogzites->trigger();
+  ASSERT_EQ(dialogs.calls().size(), 1u) << messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("zárolva"))) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(defaults(), QStringLiteral("0=0,%1=1,%2=0").arg(first).arg(second));
+  EXPECT_TRUE(logLines(QStringLiteral("PROJEKT STÁTUSZ")).isEmpty());
+  EXPECT_EQ(window.query()->state(), Dataset::State::Edit);
+  EXPECT_EQ(current(window, "alapertelmezett"), QStringLiteral("1"));
+
+  db.exec(QStringLiteral("DROP TRIGGER zarolt ON projekt_statusz"));
+  window.Rogzites->trigger();
+  EXPECT_EQ(defaults(), QStringLiteral("0=0,%1=0,%2=1").arg(first).arg(second));
+  EXPECT_EQ(logLines(QStringLiteral("PROJEKT STÁTUSZ")),
+            QStringList({QStringLiteral("Módosítás rögzítve: Megrendelt; ") + QString::number(second)}));
+}
+
+// Deleting the default and handing the flag to the smallest code are one change too.
+TEST_F(LookupFormTest, ADeletedDefaultWhoseSuccessorCannotTakeOverStays) {
+  db.exec(
+      QStringLiteral("alter table projektek drop constraint projektek_statusz_fkey; "
+                     "delete from projekt_statusz where kod = 0"));
+  const int first = addRow(QStringLiteral("projekt_statusz"), QStringLiteral("Ajánlat"), 1,
+                           QStringLiteral("alapertelmezett"), QStringLiteral("1"));
+  addRow(QStringLiteral("projekt_statusz"), QStringLiteral("Megrendelt"));
+  db.exec(
+      QStringLiteral("CREATE FUNCTION nincs_uj_alapertelmezett() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                     "  RAISE EXCEPTION 'új alapértelmezett nem adható'; END $$;"
+                     "CREATE TRIGGER nincs_uj BEFORE UPDATE ON projekt_statusz FOR EACH ROW "
+                     "  EXECUTE FUNCTION nincs_uj_alapertelmezett();"));
+  ProjektStatuszForm window;
+  showActive(window);
+  window.query()->locate(QStringLiteral("kod"), first);
+  dialogs.answer(MsgYes);
+  window.Torles->trigger();
+  EXPECT_TRUE(messages().join(QLatin1Char('\n')).contains(QStringLiteral("nem adható")))
+      << messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(db.scalar(QStringLiteral("select string_agg(lang_0000040e || '=' || alapertelmezett, ',' order by kod) "
+                                     "from projekt_statusz")),
+            QStringLiteral("Ajánlat=1,Megrendelt=0"));
+  EXPECT_EQ(names(window), QStringList({"Ajánlat", "Megrendelt"}));
+  EXPECT_TRUE(logLines(QStringLiteral("PROJEKT STÁTUSZ")).isEmpty());
 }
 
 struct DefaultAfterDeleteCase {

@@ -120,8 +120,8 @@ struct ProjektekFormTest : ::testing::Test {
   }
   static void grab(QWidget& widget, const QString& name) {
     QApplication::processEvents();
-    QDir().mkpath(QStringLiteral("/tmp/registry-shots"));
-    widget.grab().save(QStringLiteral("/tmp/registry-shots/") + name + QStringLiteral(".png"));
+    QDir().mkpath(QDir::tempPath() + QStringLiteral("/registry-shots"));
+    widget.grab().save(QDir::tempPath() + QStringLiteral("/registry-shots/") + name + QStringLiteral(".png"));
   }
 
   ScriptedDialogs dialogs;
@@ -600,11 +600,14 @@ TEST_F(ProjektekFormTest, BalanceColumnsAreZeroWithoutASavedLayoutAndFilledWithO
   EXPECT_EQ(cell(10, QStringLiteral("tervezett_kiadas")), QStringLiteral("40 000"));
   EXPECT_EQ(cell(10, QStringLiteral("tervezett_egyenleg")), QStringLiteral("60 000"));
   QTRY_COMPARE(cell(11, QStringLiteral("tervezett_bevetel")), QStringLiteral("5 000"));
-  EXPECT_EQ(cell(12, QStringLiteral("tenyleges_egyenleg")), QStringLiteral("0"));
+  // A project with nothing to sum shows a real zero once its figures are in.
+  QTRY_COMPARE(cell(12, QStringLiteral("tenyleges_egyenleg")), QStringLiteral("0"));
 }
 
-// A project whose figures cannot be read shows zeros; the list and the others go on.
-TEST_F(ProjektekFormTest, AFailureReadingOneProjectsFiguresShowsThatRowWithZeros) {
+// A project whose figures cannot be read shows empty cells, never zeros that would pass
+// for a balance; the error is told once, however many turns and refreshes ask again, and
+// the list and the other rows go on.
+TEST_F(ProjektekFormTest, AFailureReadingOneProjectsFiguresShowsThatRowEmptyAndTheErrorOnce) {
   // Behind the program's back, the planned items of project 11 make any sum of them fail.
   db.exec(
       QStringLiteral("ALTER TABLE projektek_konyveles RENAME TO projektek_konyveles_tabla;"
@@ -614,13 +617,26 @@ TEST_F(ProjektekFormTest, AFailureReadingOneProjectsFiguresShowsThatRowWithZeros
   dm.SetGrid(QStringLiteral("admin"), QStringLiteral("ProjektekForm"), QStringLiteral("DBGridMAIN0tenyleges_bevetel"),
              18, 100, 1);
   show();
+  // Filled from the event loop, a few rows a turn.
+  QTRY_COMPARE(cell(10, QStringLiteral("tervezett_bevetel")), QStringLiteral("100 000"));
+  QTRY_VERIFY(!window.balances()->pending());
   for (int kod : kods()) cell(kod, QStringLiteral("tervezett_bevetel"));
   window.balances()->computeAll();
-  EXPECT_EQ(cell(10, QStringLiteral("tervezett_bevetel")), QStringLiteral("100 000"));
-  EXPECT_EQ(cell(11, QStringLiteral("tervezett_bevetel")), QStringLiteral("0"));
-  EXPECT_EQ(cell(11, QStringLiteral("tenyleges_bevetel")), QStringLiteral("0"));
+  for (const QString& field :
+       {QStringLiteral("tervezett_bevetel"), QStringLiteral("tenyleges_bevetel"), QStringLiteral("tervezett_egyenleg")})
+    EXPECT_EQ(cell(11, field), QString()) << field.toStdString();
+  EXPECT_EQ(cell(12, QStringLiteral("tervezett_bevetel")), QStringLiteral("0")) << "a real zero stays a zero";
   EXPECT_EQ(kods(), (QList<int>{10, 11, 12, 13, 14}));
-  EXPECT_TRUE(dialogs.calls().empty()) << messages().join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(dialogs.calls().size(), 1u) << messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("division by zero")))
+      << dialogs.calls()[0].text.toStdString();
+
+  window.Frissit->trigger();
+  for (int kod : kods()) cell(kod, QStringLiteral("tervezett_bevetel"));
+  window.balances()->computeAll();
+  EXPECT_EQ(cell(11, QStringLiteral("tervezett_bevetel")), QString());
+  EXPECT_EQ(cell(10, QStringLiteral("tervezett_bevetel")), QStringLiteral("100 000"));
+  EXPECT_EQ(dialogs.calls().size(), 1u) << messages().join(QLatin1Char('\n')).toStdString();
 }
 
 // ---- the demo company ------------------------------------------------------------------------------
