@@ -181,6 +181,7 @@ std::optional<Decimal> decimalOf(const QVariant& value) {
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::Short:
+    case QMetaType::Bool:
       return Decimal(value.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
