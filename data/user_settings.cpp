@@ -1,8 +1,11 @@
 #include "data/user_settings.h"
 
+#include <QCoreApplication>
+
 #include "data/current_user.h"
 #include "data/dialogs.h"
 #include "data/tdm.h"
+#include "data/ui_hooks.h"
 
 namespace zelvik {
 
@@ -148,7 +151,17 @@ void UserSettings::StoreUserData(Dataset& dataset) {
 
 void UserSettings::AddLogItem(const QString& muvelet, const QString& leiras) {
   Session& session = m_dm.ZConnection_behind();
-  if (!m_dm.SafeZConnection(session)) return;
+  if (!m_dm.SafeZConnection(session)) {
+    // The change itself is saved; the user learns that its log line is missing instead
+    // of finding a gap in the log later.
+    const QString text =
+        QStringLiteral("Az eseménynapló sora nem rögzíthető, mert a naplózó kapcsolat nem jött létre:\r") + muvelet +
+        QStringLiteral(" - ") + leiras;
+    UiHooks::instance().busyHide();
+    WriteErrorLog(text);
+    Dialogs::instance().warning(QCoreApplication::applicationName(), text);
+    return;
+  }
   try {
     Dataset log(nullptr, &session, QStringLiteral("AddLogItemSQL"));
     log.setSql({QStringLiteral("select *"), QStringLiteral("  from _masterlog"), QStringLiteral("  limit 1")});

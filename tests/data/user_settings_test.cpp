@@ -49,16 +49,18 @@ TEST_F(UserSettingsTest, AColourSchemeOutOfRangeIsResetWhenLoaded) {
 
 TEST_F(UserSettingsTest, TheInstallationRowIsCreatedAndOnlyItsMissingValuesFilled) {
   ASSERT_TRUE(OpenCloseDatasets(&dm, QStringLiteral("OPEN")));
-  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) || '|' || max(tetel_megnevezes) || '|' || max(fajta6_nev) || '|' "
-                                     "|| max(tetel_kep_max_meret) || '|' || max(fizetesi_hatarido_automatikus_szamitas) "
-                                     "FROM _setup_main")),
-            QStringLiteral("1|000001234|Fajta 6.|50|2"));
+  EXPECT_EQ(
+      db.scalar(QStringLiteral("SELECT count(*) || '|' || max(tetel_megnevezes) || '|' || max(fajta6_nev) || '|' "
+                               "|| max(tetel_kep_max_meret) || '|' || max(fizetesi_hatarido_automatikus_szamitas) "
+                               "FROM _setup_main")),
+      QStringLiteral("1|000001234|Fajta 6.|50|2"));
   db.exec(QStringLiteral("UPDATE _setup_main SET tetel_megnevezes = '12', nyugta_cime = '', arazasimod = 3"));
   dm._setup_mainSQL()->close();
   dm._setup_mainSQL()->open();
-  EXPECT_EQ(db.scalar(QStringLiteral("SELECT tetel_megnevezes || '|' || nyugta_cime || '|' || arazasimod || '|' || count(*) "
-                                     "OVER () FROM _setup_main")),
-            QStringLiteral("12|Nyugta kísérő|3|1"));
+  EXPECT_EQ(
+      db.scalar(QStringLiteral("SELECT tetel_megnevezes || '|' || nyugta_cime || '|' || arazasimod || '|' || count(*) "
+                               "OVER () FROM _setup_main")),
+      QStringLiteral("12|Nyugta kísérő|3|1"));
 }
 
 TEST_F(UserSettingsTest, StampsTheCreatorOnInsertAndTheChangerOnEdit) {
@@ -70,9 +72,10 @@ TEST_F(UserSettingsTest, StampsTheCreatorOnInsertAndTheChangerOnEdit) {
   currency.field(QStringLiteral("nev")).setValue(QStringLiteral("CHF"));
   currency.post();
   const QString today = db.scalar(QStringLiteral("SELECT current_date"));
-  EXPECT_EQ(db.scalar(QStringLiteral("SELECT c_userid || '|' || c_date || '|' || coalesce(m_userid, 'null') FROM deviza "
-                                     "WHERE nev = 'CHF'")),
-            QStringLiteral("admin2|") + today + QStringLiteral("|null"));
+  EXPECT_EQ(
+      db.scalar(QStringLiteral("SELECT c_userid || '|' || c_date || '|' || coalesce(m_userid, 'null') FROM deviza "
+                               "WHERE nev = 'CHF'")),
+      QStringLiteral("admin2|") + today + QStringLiteral("|null"));
   CurrentUser().UserId = QStringLiteral("masik");
   currency.edit();
   currency.field(QStringLiteral("megjegyzes")).setValue(QStringLiteral("frank"));
@@ -93,7 +96,7 @@ TEST_F(UserSettingsTest, ALogLineSurvivesARolledBackMainTransaction) {
   EXPECT_FALSE(dm.ZConnection_behind().isConnected());
 }
 
-TEST_F(UserSettingsTest, ALogLineIsSkippedSilentlyWhenItsSessionCannotConnect) {
+TEST_F(UserSettingsTest, ALogLineThatCannotBeWrittenIsReportedNotSkippedSilently) {
   dm.setRetryTimeoutMs(500);
   ConnectionParams dead = db.params();
   dead.host = QStringLiteral("127.0.0.1");
@@ -101,12 +104,16 @@ TEST_F(UserSettingsTest, ALogLineIsSkippedSilentlyWhenItsSessionCannotConnect) {
   dm.ZConnection_behind().setParams(dead);
   dm.AddLogItem(QStringLiteral("PROJEKT"), QStringLiteral("x"));
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM _masterlog")), QStringLiteral("0"));
-  EXPECT_TRUE(dialogs.calls().empty());
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].icon, MsgIcon::Warning);
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("PROJEKT - x"))) << dialogs.calls()[0].text.toStdString();
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("nem rögzíthető")));
 }
 
 TEST_F(UserSettingsTest, ARefusedDeleteShowsTheDatabasesReasonInParentheses) {
-  db.exec(QStringLiteral("CREATE TABLE szulo (kod serial PRIMARY KEY); CREATE TABLE gyerek (kod serial, szulo int "
-                         "REFERENCES szulo); INSERT INTO szulo DEFAULT VALUES; INSERT INTO gyerek (szulo) VALUES (1);"));
+  db.exec(
+      QStringLiteral("CREATE TABLE szulo (kod serial PRIMARY KEY); CREATE TABLE gyerek (kod serial, szulo int "
+                     "REFERENCES szulo); INSERT INTO szulo DEFAULT VALUES; INSERT INTO gyerek (szulo) VALUES (1);"));
   Dataset parents(nullptr, &dm.ZConnection(), QStringLiteral("SzuloZQuery"));
   parents.setSql({"select * from szulo"});
   parents.open();
