@@ -11,22 +11,27 @@ namespace zelvik::calendar {
 
 namespace {
 
-// Lines 0 to 66 of the calendar query, as the system has always run them.
+// Lines 0 to 66 of the calendar query. Every item branch names its source (forras, 0 to 5)
+// and its row's key (kulcs), so the rows of one day always come in the same order and the
+// running balances on them do not change between two readings of the same data. Only
+// planned items (tipus 1) of projektek_konyveles belong here: corrections carry no VAT
+// and would show as empty rows.
 const char* const kCalendarText[] = {
     "select datum, het, projekt, partner_kod,",
     "       terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, fizetett,",
     "       egyenleg, egyenleg_tervnelkul, egyenleg_csakteny",
     "FROM",
     "(select datum, het, projekt, partner_kod,",
-    "       terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, fizetett,",
-    "       sum(egyenleg) over (order by datum asc rows between unbounded preceding and current row) as egyenleg,",
-    "       sum(egyenleg_tervnelkul) over (order by datum asc rows between unbounded preceding and current row) as "
-    "egyenleg_tervnelkul,",
-    "       sum(egyenleg_csakteny) over (order by datum asc rows between unbounded preceding and current row) as "
-    "egyenleg_csakteny",
+    "       terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, fizetett, forras, kulcs,",
+    "       sum(egyenleg) over (order by datum asc, forras asc, kulcs asc rows between unbounded preceding and current "
+    "row) as egyenleg,",
+    "       sum(egyenleg_tervnelkul) over (order by datum asc, forras asc, kulcs asc rows between unbounded preceding "
+    "and current row) as egyenleg_tervnelkul,",
+    "       sum(egyenleg_csakteny) over (order by datum asc, forras asc, kulcs asc rows between unbounded preceding "
+    "and current row) as egyenleg_csakteny",
     "FROM",
     "(SELECT n.datum, n.het,",
-    "       szla.projekt, szla.partner_kod,",
+    "       szla.projekt, szla.partner_kod, szla.forras, szla.kulcs,",
     "       szla.terv_osszeg, szla.varhato_osszeg as varhato_osszeg, szla.teny_osszeg as teny_osszeg, szla.fizetendo "
     "as fizetendo, szla.fizetett as fizetett,",
     "       (szla.terv_osszeg + szla.varhato_osszeg + szla.teny_osszeg - szla.fizetendo - szla.fizetett) as egyenleg,",
@@ -34,12 +39,13 @@ const char* const kCalendarText[] = {
     "       (szla.teny_osszeg - szla.fizetett) as egyenleg_csakteny",
     "   FROM \"_Flw_naptar\" n",
     "  LEFT JOIN (SELECT -1 as projekt, 0 as partner_kod, datum, terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, "
-    "fizetett",
+    "fizetett, 0 as forras, kod as kulcs",
     "                FROM \"_Flw_naptar_korrekcio\"",
     "union all",
     "             SELECT raktar_mozgas_fej.projekt, raktar_mozgas_fej.partner_kod, raktar_mozgas_fej.fiz_hatarido as "
     "datum, 0 as terv_osszeg, (raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf - "
-    "null_to_zero(penzeszkoz_iktato.osszeg)) as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett",
+    "null_to_zero(penzeszkoz_iktato.osszeg)) as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett, 1 as "
+    "forras, raktar_mozgas_fej.kod as kulcs",
     "                FROM raktar_mozgas_fej",
     "                LEFT JOIN (select raktar_mozgas_fej_kod, sum(osszeg) as osszeg",
     "                             from penzeszkoz_iktato",
@@ -54,7 +60,8 @@ const char* const kCalendarText[] = {
     "(raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf - penzeszkoz_iktato.osszeg > 0) )",
     "union all",
     "              SELECT raktar_mozgas_fej.projekt, raktar_mozgas_fej.partner_kod, penzeszkoz_iktato.datum, 0 as "
-    "terv_osszeg, 0 as varhato_osszeg, penzeszkoz_iktato.osszeg as teny_osszeg, 0 as fizetendo, 0 as fizetett",
+    "terv_osszeg, 0 as varhato_osszeg, penzeszkoz_iktato.osszeg as teny_osszeg, 0 as fizetendo, 0 as fizetett, 2 as "
+    "forras, raktar_mozgas_fej.kod as kulcs",
     "                FROM raktar_mozgas_fej",
     "                left join (select raktar_mozgas_fej_kod, max(datum) as datum, sum(osszeg) as osszeg",
     "                             from penzeszkoz_iktato",
@@ -68,11 +75,12 @@ const char* const kCalendarText[] = {
     "                AND (not(penzeszkoz_iktato.raktar_mozgas_fej_kod is null))",
     "union all",
     "              SELECT pk.projekt, pk.partner_kod, pk.datum, pk.novekedes+pk.afa as terv_osszeg, 0 as "
-    "varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett",
-    "                FROM projektek_konyveles pk",
+    "varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett, 3 as forras, pk.kod as kulcs",
+    "                FROM projektek_konyveles pk WHERE (pk.tipus = 1)",
     "union all",
     "select szsz.projekt, szsz.partner_kod, szsz.fiz_hatarido, 0 as terv_osszeg, 0 as varhato_osszeg, 0 as "
-    "teny_osszeg, (szsz.fizetendo - null_to_zero(penzeszkoz_iktato.osszeg)) as fizetendo, 0 as fizetett",
+    "teny_osszeg, (szsz.fizetendo - null_to_zero(penzeszkoz_iktato.osszeg)) as fizetendo, 0 as fizetett, 4 as forras, "
+    "szsz.kod as kulcs",
     "  from szallitoi_szamlak szsz",
     "           left join (select szallitoi_szamlak_kod, max(datum) as datum, sum(osszeg) as osszeg",
     "                             from penzeszkoz_iktato",
@@ -83,7 +91,7 @@ const char* const kCalendarText[] = {
     "     AND ( (penzeszkoz_iktato.szallitoi_szamlak_kod is null) or (szsz.fizetendo - penzeszkoz_iktato.osszeg > 0) )",
     "union all",
     "select szsz.projekt, szsz.partner_kod, szsz.fiz_hatarido, 0 as terv_osszeg, 0 as varhato_osszeg, 0 as "
-    "teny_osszeg, 0 as fizetendo, penzeszkoz_iktato.osszeg as fizetett",
+    "teny_osszeg, 0 as fizetendo, penzeszkoz_iktato.osszeg as fizetett, 5 as forras, szsz.kod as kulcs",
     "  from szallitoi_szamlak szsz",
     "           left join (select szallitoi_szamlak_kod, max(datum) as datum, sum(osszeg) as osszeg",
     "                             from penzeszkoz_iktato",
@@ -94,7 +102,7 @@ const char* const kCalendarText[] = {
     "                AND (not(penzeszkoz_iktato.szallitoi_szamlak_kod is null))",
     "",
     "  ) szla ON szla.datum = n.datum",
-    "  ORDER BY n.datum) data) data2",
+    "  ORDER BY n.datum, szla.forras, szla.kulcs) data) data2",
 };
 constexpr int kCalendarTextLines = static_cast<int>(std::size(kCalendarText));
 static_assert(kCalendarTextLines == 67);
@@ -137,6 +145,7 @@ QStringList calendarQueryLines() {
   lines.reserve(kCalendarLineCount);
   for (int i = 0; i < kCalendarTextLines; ++i) lines << line(i);
   while (lines.size() < kCalendarLineCount) lines << QString();
+  lines[kOrderLine] = QStringLiteral("   ORDER BY datum, forras, kulcs");
   return lines;
 }
 

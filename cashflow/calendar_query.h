@@ -21,6 +21,8 @@ namespace calendar {
 // window sums, so the balances always run from the first calendar day whatever is shown.
 inline constexpr int kCalendarLineCount = 123;
 inline constexpr int kFilterLine = 100;
+// After the filter the rows are shown in the order of the running balances.
+inline constexpr int kOrderLine = 103;
 
 // The amount columns, in the grid's order.
 inline const QStringList kAmountFields{

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/close_question.h"
 #include "app/db_grid.h"
 #include "app/dialogs.h"
 #include "app/dressing.h"
@@ -256,14 +257,28 @@ void KorrekciosTablaForm::FrissitExecute() {
   m_query->open();
 }
 
-// A change still pending is saved on leaving; when the server refuses it the error has
-// been shown and the window stays open, so the user can correct or cancel the row.
+// Leaving with a pending change asks what becomes of it. When the server refuses to
+// save it the error has been shown and the window stays open, so the user can correct
+// or cancel the row.
 void KorrekciosTablaForm::done(int result) {
-  guarded([this] {
-    if (m_query->isOpen()) m_query->checkBrowseMode();
-  });
-  if (m_query->isEditing()) return;
-  QDialog::done(result);
+  bool leave = false;
+  guarded([&] { leave = settleBeforeClose(); });
+  if (leave) QDialog::done(result);
+}
+
+bool KorrekciosTablaForm::settleBeforeClose() {
+  if (!m_query->isOpen() || !m_query->isEditing()) return true;
+  switch (AskPendingClose()) {
+    case PendingClose::Stay:
+      return false;
+    case PendingClose::Discard:
+      m_query->cancel();
+      return true;
+    case PendingClose::Save:
+      m_query->post();
+      return true;
+  }
+  return false;
 }
 
 void KorrekciosTablaForm::hideEvent(QHideEvent* event) {

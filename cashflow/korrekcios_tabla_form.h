@@ -73,6 +73,8 @@ class KorrekciosTablaForm : public QDialog, public CorrectionTable {
   void deleteRow();
   void refreshKeepingRow();
   void centreOnOwner();
+  // Saves or discards a pending row as the user answers; false: the window stays.
+  bool settleBeforeClose();
 
   Dataset* m_query;
   bool m_pozicional = false;

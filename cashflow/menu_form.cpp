@@ -32,7 +32,9 @@
 #include "data/current_user.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
+#include "data/dialogs.h"
 #include "data/tdm.h"
+#include "data/ui_hooks.h"
 
 namespace zelvik {
 
@@ -74,6 +76,20 @@ QLineEdit* makeFilterEdit(const QString& name, QWidget* parent) {
   edit->setPalette(palette);
   return edit;
 }
+
+// The busy window for the length of a scope, also when the work fails.
+class BusyWindow {
+ public:
+  explicit BusyWindow(const QString& text) {
+    UiHooks& ui = UiHooks::instance();
+    ui.busyShow(0);
+    ui.busySetText(text);
+    ui.processEvents();
+  }
+  ~BusyWindow() { UiHooks::instance().busyHide(); }
+  BusyWindow(const BusyWindow&) = delete;
+  BusyWindow& operator=(const BusyWindow&) = delete;
+};
 
 }  // namespace
 
@@ -383,6 +399,9 @@ void MenuForm::Frissites() {
   openCalendar();
   if (datum.isValid()) locateDate(datum);
   RestoreGridLayout(kFormName, *DBGridMAIN);
+  // The totals are read with the calendar, so the panel never contradicts the grid.
+  openTotals();
+  setActionIcon(Frissit, kIconFrissit);
 }
 
 // The designed columns: every field in the grid's order, at its designed width.
@@ -523,7 +542,16 @@ void MenuForm::openCorrectionTable(const QDate* onDate) {
     table->showCorrections(onDate ? *onDate : QDate());
 }
 
-// The calendar keeps showing the old days until the user refreshes it.
-void MenuForm::FillCalendar() { calendar::fillCalendar(TDM::instance().ZConnection(), Clock::today()); }
+// The calendar keeps showing the old days until the user refreshes it. The fill takes a
+// while on a remote server, so the busy window says what is happening.
+void MenuForm::FillCalendar() {
+  int days = 0;
+  {
+    const BusyWindow busy(QStringLiteral("Naptár feltöltése folyamatban ..."));
+    days = calendar::fillCalendar(TDM::instance().ZConnection(), Clock::today());
+  }
+  Dialogs::instance().info(QStringLiteral("Naptár feltöltése"),
+                           QStringLiteral("A naptár feltöltése kész: %1 nap.").arg(days));
+}
 
 }  // namespace zelvik

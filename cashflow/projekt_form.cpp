@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/action_icons.h"
+#include "app/close_question.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
 #include "app/field_binder.h"
@@ -370,8 +371,33 @@ void ProjektForm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-// An edit or insert in progress is discarded without a question: nothing half-typed
-// reaches the table.
+void ProjektForm::done(int result) {
+  bool leave = false;
+  guarded([&] { leave = settleBeforeClose(); });
+  if (leave) QDialog::done(result);
+}
+
+bool ProjektForm::settleBeforeClose() {
+  QList<EditTab*> pending;
+  for (EditTab* tab : {&Tervezes, &KorrekcioTartozas, &KorrekcioKoveteles})
+    if (tab->query->isEditing()) pending << tab;
+  if (pending.isEmpty()) return true;
+  switch (AskPendingClose()) {
+    case PendingClose::Stay:
+      return false;
+    case PendingClose::Discard:
+      for (EditTab* tab : pending) cancelRow(*tab);
+      return true;
+    case PendingClose::Save:
+      // A refused item stays in its edit with the server's message shown.
+      for (EditTab* tab : pending) postRow(*tab);
+      return true;
+  }
+  return false;
+}
+
+// Whatever is still pending when the window hides (its owner closing it) is discarded:
+// nothing half-typed reaches the table.
 void ProjektForm::hideEvent(QHideEvent* event) {
   for (Dataset* query : findChildren<Dataset*>()) query->cancel();
   OpenCloseDatasets(this, QStringLiteral("CLOSE"));

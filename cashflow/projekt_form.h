@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QHash>
 #include <memory>
+#include <optional>
 
 #include "app/grid_layout.h"
 #include "app/selection.h"
+#include "data/decimal.h"
 
 class QAction;
 class QLineEdit;
@@ -117,8 +119,12 @@ class ProjektForm : public QDialog, public RecordWindow {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Closing with an item being entered or changed asks what becomes of it first.
+  void done(int result) override;
 
  private:
+  // Saves or discards the pending items as the user answers; false: the window stays.
+  bool settleBeforeClose();
   // The sort of one title-sortable grid: its field and direction (1 descending,
   // 2 ascending).
   struct Sort {
@@ -163,6 +169,9 @@ class ProjektForm : public QDialog, public RecordWindow {
 
   int m_kod = 0;
   bool m_planningOn = true;
+  // The VAT the new planned item got from its net amount; a VAT still equal to it is
+  // followed when the net amount changes, one the user typed is not.
+  std::optional<Decimal> m_computedAfa;
   QHash<QString, Sort> m_sort;  // "terv", "vevo", "szall"
 };
 

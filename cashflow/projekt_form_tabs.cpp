@@ -126,6 +126,9 @@ EditTab ProjektForm::buildEditTab(Dataset* query, const QString& suffix) {
 // Wires the actions of an editing tab; `tab` is the window's member, final by now.
 void ProjektForm::wireEditTab(EditTab& tab) {
   EditTab* at = &tab;
+  // Every stored or deleted item moves the project's figures.
+  tab.query->afterPost.add([this](Dataset&) { showFigures(); });
+  tab.query->afterDelete.add([this](Dataset&) { showFigures(); });
   connect(tab.Ujtetel, &QAction::triggered, this, [this, at] { guarded([&] { newRow(*at); }); });
   connect(tab.Rogzites, &QAction::triggered, this, [this, at] { guarded([&] { postRow(*at); }); });
   connect(tab.Visszavonas, &QAction::triggered, this, [this, at] { guarded([&] { cancelRow(*at); }); });
@@ -342,6 +345,7 @@ GridLayoutActions ProjektForm::addListTab(QWidget* tab, QToolBar* toolBar, DBGri
 // item out of every gross sum. Setting the date and the amount then runs the field
 // rules below, as typing them would.
 void ProjektForm::TervezesNewRecord(Dataset& query) {
+  m_computedAfa.reset();
   query.field(kAfa).setValue(0.0);
   query.field(QStringLiteral("projekt")).setValue(m_kod);
   query.field(kDatum).setValue(Clock::today());
@@ -360,9 +364,11 @@ void ProjektForm::TervezesFieldChange(const QString& field) {
     if (datum.isValid()) query.field(kDatumPugyi).setValue(projekt::settlementDate(datum));
   } else if (field == kNovekedes) {
     const std::optional<Decimal> afa =
-        projekt::plannedVat(query.field(kNovekedes).asDecimal(), query.field(kAfa).value(),
+        projekt::plannedVat(query.field(kNovekedes).asDecimal(), query.field(kAfa).value(), m_computedAfa,
                             projectInt(QStringLiteral("forditott_adozas")), m_kod);
-    if (afa) query.field(kAfa).setValue(QVariant::fromValue(*afa));
+    if (!afa) return;
+    m_computedAfa = afa;
+    query.field(kAfa).setValue(QVariant::fromValue(*afa));
   }
 }
 

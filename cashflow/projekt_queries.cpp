@@ -256,9 +256,10 @@ void setupKorrekcioFields(Dataset& query) {
 
 QDate settlementDate(const QDate& datum) { return datum.isValid() ? datum.addDays(10) : QDate(); }
 
-std::optional<Decimal> plannedVat(const Decimal& novekedes, const QVariant& afa, int forditottAdozas, int projekt) {
+std::optional<Decimal> plannedVat(const Decimal& novekedes, const QVariant& afa, const std::optional<Decimal>& computed,
+                                  int forditottAdozas, int projekt) {
   const std::optional<Decimal> current = decimalOf(afa);
-  if (current && !current->isZero()) return std::nullopt;
+  if (current && !current->isZero() && current != computed) return std::nullopt;
   if (forditottAdozas == 1 || projekt == 0) return std::nullopt;
   return novekedes * kVatRate;
 }

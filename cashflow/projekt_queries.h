@@ -56,8 +56,10 @@ void setupKorrekcioFields(Dataset& query);
 QDate settlementDate(const QDate& datum);
 
 // The VAT a new planned item takes when its net amount changes: 27 % of it, but only
-// over an empty or zero VAT, and neither in a reverse-charged project nor in the empty
-// project. Nothing when the VAT stays as it is.
-std::optional<Decimal> plannedVat(const Decimal& novekedes, const QVariant& afa, int forditottAdozas, int projekt);
+// over an empty or zero VAT or over the VAT computed last (`computed`), never over one
+// the user typed; and neither in a reverse-charged project nor in the empty project.
+// Nothing when the VAT stays as it is.
+std::optional<Decimal> plannedVat(const Decimal& novekedes, const QVariant& afa, const std::optional<Decimal>& computed,
+                                  int forditottAdozas, int projekt);
 
 }  // namespace zelvik::projekt

@@ -175,18 +175,24 @@ bool SchemaBootstrap::QueryingUpdateScript(const QString& folder) {
 }
 
 void SchemaBootstrap::RunFixedStatements() {
-  const QString statements[] = {
-      QStringLiteral("UPDATE projektek  SET forditott_adozas = 0,      forditott_adozas_afakulcs = (SELECT kod FROM "
-                     "afa_kulcs WHERE forditott_adozas = 1 ORDER BY kod LIMIT 1)  WHERE kod = 0"),
-      QStringLiteral(
-          "CREATE TABLE public.\"_Flw_naptar_korrekcio\" ( kod serial, datum date, terv_osszeg numeric(16,2), "
-          "varhato_osszeg numeric(16,2), teny_osszeg numeric(16,2), fizetendo numeric(16,2), fizetett "
-          "numeric(16,2), CONSTRAINT \"_Flw_naptar_korrekcio_pkey\" PRIMARY KEY (kod) ) WITHOUT OIDS;")};
-  for (const QString& statement : statements) {
-    try {
-      m_dm.ExecSQL(statement);
-    } catch (const DbError&) {
-    }
+  try {
+    m_dm.ExecSQL(
+        QStringLiteral("UPDATE projektek  SET forditott_adozas = 0,      forditott_adozas_afakulcs = (SELECT kod FROM "
+                       "afa_kulcs WHERE forditott_adozas = 1 ORDER BY kod LIMIT 1)  WHERE kod = 0"));
+  } catch (const DbError&) {
+  }
+  // Asked first, so a start on a database that has the table leaves no error in the
+  // server's log.
+  try {
+    const PgResult missing =
+        m_dm.ZConnection().exec(QStringLiteral("SELECT to_regclass('public.\"_Flw_naptar_korrekcio\"') IS NULL"));
+    if (missing.text(0, 0) != QLatin1String("t")) return;
+    m_dm.ExecSQL(
+        QStringLiteral("CREATE TABLE public.\"_Flw_naptar_korrekcio\" ( kod serial, datum date, terv_osszeg "
+                       "numeric(16,2), varhato_osszeg numeric(16,2), teny_osszeg numeric(16,2), fizetendo "
+                       "numeric(16,2), fizetett numeric(16,2), CONSTRAINT \"_Flw_naptar_korrekcio_pkey\" PRIMARY "
+                       "KEY (kod) ) WITHOUT OIDS;"));
+  } catch (const DbError&) {
   }
 }
 

@@ -647,22 +647,22 @@ CREATE TEMP TABLE naptar AS
         egyenleg, egyenleg_tervnelkul, egyenleg_csakteny
  FROM
  (select datum, het, projekt, partner_kod,
-        terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, fizetett,
-        sum(egyenleg) over (order by datum asc rows between unbounded preceding and current row) as egyenleg,
-        sum(egyenleg_tervnelkul) over (order by datum asc rows between unbounded preceding and current row) as egyenleg_tervnelkul,
-        sum(egyenleg_csakteny) over (order by datum asc rows between unbounded preceding and current row) as egyenleg_csakteny
+        terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, fizetett, forras, kulcs,
+        sum(egyenleg) over (order by datum asc, forras asc, kulcs asc rows between unbounded preceding and current row) as egyenleg,
+        sum(egyenleg_tervnelkul) over (order by datum asc, forras asc, kulcs asc rows between unbounded preceding and current row) as egyenleg_tervnelkul,
+        sum(egyenleg_csakteny) over (order by datum asc, forras asc, kulcs asc rows between unbounded preceding and current row) as egyenleg_csakteny
  FROM
  (SELECT n.datum, n.het,
-        szla.projekt, szla.partner_kod,
+        szla.projekt, szla.partner_kod, szla.forras, szla.kulcs,
         szla.terv_osszeg, szla.varhato_osszeg as varhato_osszeg, szla.teny_osszeg as teny_osszeg, szla.fizetendo as fizetendo, szla.fizetett as fizetett,
         (szla.terv_osszeg + szla.varhato_osszeg + szla.teny_osszeg - szla.fizetendo - szla.fizetett) as egyenleg,
         (szla.varhato_osszeg + szla.teny_osszeg - szla.fizetendo - szla.fizetett) as egyenleg_tervnelkul,
         (szla.teny_osszeg - szla.fizetett) as egyenleg_csakteny
     FROM "_Flw_naptar" n
-   LEFT JOIN (SELECT -1 as projekt, 0 as partner_kod, datum, terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, fizetett
+   LEFT JOIN (SELECT -1 as projekt, 0 as partner_kod, datum, terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, fizetett, 0 as forras, kod as kulcs
                  FROM "_Flw_naptar_korrekcio"
  union all
-              SELECT raktar_mozgas_fej.projekt, raktar_mozgas_fej.partner_kod, raktar_mozgas_fej.fiz_hatarido as datum, 0 as terv_osszeg, (raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf - null_to_zero(penzeszkoz_iktato.osszeg)) as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett
+              SELECT raktar_mozgas_fej.projekt, raktar_mozgas_fej.partner_kod, raktar_mozgas_fej.fiz_hatarido as datum, 0 as terv_osszeg, (raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf - null_to_zero(penzeszkoz_iktato.osszeg)) as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett, 1 as forras, raktar_mozgas_fej.kod as kulcs
                  FROM raktar_mozgas_fej
                  LEFT JOIN (select raktar_mozgas_fej_kod, sum(osszeg) as osszeg
                               from penzeszkoz_iktato
@@ -674,7 +674,7 @@ CREATE TEMP TABLE naptar AS
                    AND (projekt <> 0)
                    AND ( (penzeszkoz_iktato.raktar_mozgas_fej_kod is null) or (raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf - penzeszkoz_iktato.osszeg > 0) )
  union all
-               SELECT raktar_mozgas_fej.projekt, raktar_mozgas_fej.partner_kod, penzeszkoz_iktato.datum, 0 as terv_osszeg, 0 as varhato_osszeg, penzeszkoz_iktato.osszeg as teny_osszeg, 0 as fizetendo, 0 as fizetett
+               SELECT raktar_mozgas_fej.projekt, raktar_mozgas_fej.partner_kod, penzeszkoz_iktato.datum, 0 as terv_osszeg, 0 as varhato_osszeg, penzeszkoz_iktato.osszeg as teny_osszeg, 0 as fizetendo, 0 as fizetett, 2 as forras, raktar_mozgas_fej.kod as kulcs
                  FROM raktar_mozgas_fej
                  left join (select raktar_mozgas_fej_kod, max(datum) as datum, sum(osszeg) as osszeg
                               from penzeszkoz_iktato
@@ -686,10 +686,10 @@ CREATE TEMP TABLE naptar AS
                    and (raktar_mozgas_fej.sztornozo_bizonylat_kod = 0)
                  AND (not(penzeszkoz_iktato.raktar_mozgas_fej_kod is null))
  union all
-               SELECT pk.projekt, pk.partner_kod, pk.datum, pk.novekedes+pk.afa as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett
-                 FROM projektek_konyveles pk
+               SELECT pk.projekt, pk.partner_kod, pk.datum, pk.novekedes+pk.afa as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett, 3 as forras, pk.kod as kulcs
+                 FROM projektek_konyveles pk WHERE (pk.tipus = 1)
  union all
- select szsz.projekt, szsz.partner_kod, szsz.fiz_hatarido, 0 as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, (szsz.fizetendo - null_to_zero(penzeszkoz_iktato.osszeg)) as fizetendo, 0 as fizetett
+ select szsz.projekt, szsz.partner_kod, szsz.fiz_hatarido, 0 as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, (szsz.fizetendo - null_to_zero(penzeszkoz_iktato.osszeg)) as fizetendo, 0 as fizetett, 4 as forras, szsz.kod as kulcs
    from szallitoi_szamlak szsz
             left join (select szallitoi_szamlak_kod, max(datum) as datum, sum(osszeg) as osszeg
                               from penzeszkoz_iktato
@@ -698,7 +698,7 @@ CREATE TEMP TABLE naptar AS
    where (projekt <> 0)
       AND ( (penzeszkoz_iktato.szallitoi_szamlak_kod is null) or (szsz.fizetendo - penzeszkoz_iktato.osszeg > 0) )
  union all
- select szsz.projekt, szsz.partner_kod, szsz.fiz_hatarido, 0 as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, penzeszkoz_iktato.osszeg as fizetett
+ select szsz.projekt, szsz.partner_kod, szsz.fiz_hatarido, 0 as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, penzeszkoz_iktato.osszeg as fizetett, 5 as forras, szsz.kod as kulcs
    from szallitoi_szamlak szsz
             left join (select szallitoi_szamlak_kod, max(datum) as datum, sum(osszeg) as osszeg
                               from penzeszkoz_iktato
@@ -708,10 +708,11 @@ CREATE TEMP TABLE naptar AS
                  AND (not(penzeszkoz_iktato.szallitoi_szamlak_kod is null))
 
    ) szla ON szla.datum = n.datum
-   ORDER BY n.datum) data) data2
+   ORDER BY n.datum, szla.forras, szla.kulcs) data) data2
    WHERE ( (datum >= date_trunc('year', current_date - 90)::date) AND (datum <= (date_trunc('year', current_date) + interval '1 year - 1 day')::date) )
    
-   ;
+   
+   ORDER BY datum, forras, kulcs;
 
 SELECT count(*) AS napok, count(*) FILTER (WHERE projekt IS NOT NULL) AS tetelek,
        count(*) FILTER (WHERE projekt = -1) AS korrekciok
@@ -740,13 +741,13 @@ SELECT pg_temp.expect(count(*) = (SELECT count(*) FROM "_Flw_naptar_korrekcio"
                                      AND datum < date_trunc('year', current_date) + interval '1 year'),
                       'calendar corrections appear as rows of project -1')
   FROM naptar WHERE projekt = -1;
-SELECT pg_temp.expect(count(*) > 0, 'corrections of projects add nothing to the calendar (their afa is NULL)')
+SELECT pg_temp.expect(count(*) = 0, 'corrections of projects are no rows of the calendar')
   FROM naptar WHERE projekt > 0 AND terv_osszeg IS NULL;
 \endif
 
 SELECT SUM(szla.terv_osszeg) as terv_osszeg, SUM(szla.varhato_osszeg) as varhato_osszeg, SUM(szla.teny_osszeg) as teny_osszeg, SUM(szla.fizetendo) as fizetendo, SUM(szla.fizetett) as fizetett
     FROM "_Flw_naptar" n
-  LEFT JOIN (              SELECT raktar_mozgas_fej.projekt, raktar_mozgas_fej.partner_kod, raktar_mozgas_fej.fiz_hatarido as datum, 0 as terv_osszeg, (raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf - null_to_zero(penzeszkoz_iktato.osszeg)) as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett
+  LEFT JOIN (              SELECT raktar_mozgas_fej.projekt, raktar_mozgas_fej.partner_kod, raktar_mozgas_fej.fiz_hatarido as datum, 0 as terv_osszeg, (raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf - null_to_zero(penzeszkoz_iktato.osszeg)) as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett, 1 as forras, raktar_mozgas_fej.kod as kulcs
                  FROM raktar_mozgas_fej
                  LEFT JOIN (select raktar_mozgas_fej_kod, sum(osszeg) as osszeg
                               from penzeszkoz_iktato
@@ -758,7 +759,7 @@ SELECT SUM(szla.terv_osszeg) as terv_osszeg, SUM(szla.varhato_osszeg) as varhato
                    AND (projekt <> 0)
                    AND ( (penzeszkoz_iktato.raktar_mozgas_fej_kod is null) or (raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf - penzeszkoz_iktato.osszeg > 0) )
  union all
-               SELECT raktar_mozgas_fej.projekt, raktar_mozgas_fej.partner_kod, penzeszkoz_iktato.datum, 0 as terv_osszeg, 0 as varhato_osszeg, penzeszkoz_iktato.osszeg as teny_osszeg, 0 as fizetendo, 0 as fizetett
+               SELECT raktar_mozgas_fej.projekt, raktar_mozgas_fej.partner_kod, penzeszkoz_iktato.datum, 0 as terv_osszeg, 0 as varhato_osszeg, penzeszkoz_iktato.osszeg as teny_osszeg, 0 as fizetendo, 0 as fizetett, 2 as forras, raktar_mozgas_fej.kod as kulcs
                  FROM raktar_mozgas_fej
                  left join (select raktar_mozgas_fej_kod, max(datum) as datum, sum(osszeg) as osszeg
                               from penzeszkoz_iktato
@@ -770,10 +771,10 @@ SELECT SUM(szla.terv_osszeg) as terv_osszeg, SUM(szla.varhato_osszeg) as varhato
                    and (raktar_mozgas_fej.sztornozo_bizonylat_kod = 0)
                  AND (not(penzeszkoz_iktato.raktar_mozgas_fej_kod is null))
  union all
-               SELECT pk.projekt, pk.partner_kod, pk.datum, pk.novekedes+pk.afa as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett
-                 FROM projektek_konyveles pk
+               SELECT pk.projekt, pk.partner_kod, pk.datum, pk.novekedes+pk.afa as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett, 3 as forras, pk.kod as kulcs
+                 FROM projektek_konyveles pk WHERE (pk.tipus = 1)
  union all
- select szsz.projekt, szsz.partner_kod, szsz.fiz_hatarido, 0 as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, (szsz.fizetendo - null_to_zero(penzeszkoz_iktato.osszeg)) as fizetendo, 0 as fizetett
+ select szsz.projekt, szsz.partner_kod, szsz.fiz_hatarido, 0 as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, (szsz.fizetendo - null_to_zero(penzeszkoz_iktato.osszeg)) as fizetendo, 0 as fizetett, 4 as forras, szsz.kod as kulcs
    from szallitoi_szamlak szsz
             left join (select szallitoi_szamlak_kod, max(datum) as datum, sum(osszeg) as osszeg
                               from penzeszkoz_iktato
@@ -782,7 +783,7 @@ SELECT SUM(szla.terv_osszeg) as terv_osszeg, SUM(szla.varhato_osszeg) as varhato
    where (projekt <> 0)
       AND ( (penzeszkoz_iktato.szallitoi_szamlak_kod is null) or (szsz.fizetendo - penzeszkoz_iktato.osszeg > 0) )
  union all
- select szsz.projekt, szsz.partner_kod, szsz.fiz_hatarido, 0 as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, penzeszkoz_iktato.osszeg as fizetett
+ select szsz.projekt, szsz.partner_kod, szsz.fiz_hatarido, 0 as terv_osszeg, 0 as varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, penzeszkoz_iktato.osszeg as fizetett, 5 as forras, szsz.kod as kulcs
    from szallitoi_szamlak szsz
             left join (select szallitoi_szamlak_kod, max(datum) as datum, sum(osszeg) as osszeg
                               from penzeszkoz_iktato

@@ -11,10 +11,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/close_question.h"
 #include "app/dressing.h"
 #include "app/guard.h"
 #include "app/modal.h"
@@ -135,7 +137,7 @@ MemoEditorForm::MemoEditorForm(QWidget* parent) : QDialog(parent) {
   Rogzit = makeAction(this, QStringLiteral("Rogzit"), QStringLiteral("Rögzít"));
   Visszavon = makeAction(this, QStringLiteral("Visszavon"), QStringLiteral("Visszavon"));
   connect(Rogzit, &QAction::triggered, this, [this] { guarded([this] { RogzitExecute(); }); });
-  connect(Visszavon, &QAction::triggered, this, &QDialog::reject);
+  connect(Visszavon, &QAction::triggered, this, [this] { QDialog::done(QDialog::Rejected); });
 
   auto* actionBar = new QWidget(this);
   actionBar->setObjectName(QStringLiteral("DBNavPanel"));
@@ -209,6 +211,14 @@ void MemoEditorForm::insertSnippet(int row) {
   clipboard->setText(snippet);
   Memo->setFocus();
   Memo->paste();
+}
+
+void MemoEditorForm::done(int result) {
+  if (result == QDialog::Accepted || !Memo->document()->isModified()) return QDialog::done(result);
+  PendingClose answer = PendingClose::Stay;
+  guarded([&] { answer = AskPendingClose(); });
+  if (answer == PendingClose::Save) return RogzitExecute();
+  if (answer == PendingClose::Discard) QDialog::done(result);
 }
 
 void MemoEditorForm::RogzitExecute() {

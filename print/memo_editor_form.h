@@ -46,6 +46,10 @@ class MemoEditorForm : public QDialog, public TextEditor {
   QAction* Rogzit;
   QAction* Visszavon;
 
+ public slots:
+  // Closing with a changed text asks whether to keep it; "Visszavon" discards it as asked.
+  void done(int result) override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

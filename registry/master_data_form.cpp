@@ -663,11 +663,10 @@ void MasterDataForm::refreshRows() {
 void MasterDataForm::refreshList() {
   // A pending insert or edit is never thrown away by re-reading the list.
   if (pending()) return;
-  if (m_config.rowLimit && !m_config.refreshKeepsPage) {
-    m_page = 1;
-    setActionIcon(Frissit, kIconFrissit);
-  }
+  if (m_config.rowLimit && !m_config.refreshKeepsPage) m_page = 1;
   refreshRows();
+  // The rows read now follow the filters shown, whichever page they stay on.
+  setActionIcon(Frissit, kIconFrissit);
 }
 
 void MasterDataForm::refreshFromFirstPage() {

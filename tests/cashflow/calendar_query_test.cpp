@@ -125,7 +125,6 @@ const std::vector<Day> kMarch{
     {march(18), {{202, 102, 127000, 0, 0, 0, 0}, {202, 102, 127000, 0, 0, 0, 0}}, 1453200, 1250000, 750000},
     {march(22), {{201, 103, 0, 0, 0, 450000, 0}, {201, 103, 0, 0, 0, 0, 150000}}, 853200, 650000, 600000},
     {march(25), {{-1, 0, 10000, 20000, 30000, 5000, 1000}}, 907200, 694000, 629000},
-    {march(26), {{201, 101, kNone, 0, 0, 0, 0}}, 907200, 694000, 629000},
     {march(28), {{0, 0, 25400, 0, 0, 0, 0}}, 932600, 694000, 629000},
 };
 
@@ -199,14 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{march(5), -50800, 0, 0},
                                   {march(10), 449200, 500000, 0},
                                   {march(12), 949200, 1000000, 500000},
-                                  {march(14), 1199200, 1250000, 750000},
-                                  {march(26), 907200, 694000, 629000}}},
+                                  {march(14), 1199200, 1250000, 750000}}},
                       FilterCase{"Project",
                                  {march(1), march(31), 0, test::kRaktar},
                                  {{march(18), 1326200, 1250000, 750000}, {march(18), 1453200, 1250000, 750000}}},
-                      FilterCase{"PartnerHidesCorrectionsAndOtherProjects",
-                                 {march(25), march(31), test::kAlfa, 0},
-                                 {{march(26), 907200, 694000, 629000}}},
+                      FilterCase{"PartnerHidesCorrectionsAndOtherProjects", {march(25), march(31), test::kAlfa, 0}, {}},
                       FilterCase{"PartnerAndProject",
                                  {march(1), march(11), test::kAlfa, test::kIrodahaz},
                                  {{march(5), -50800, 0, 0}, {march(10), 449200, 500000, 0}}},
@@ -224,6 +220,53 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"PartnerWithoutRowsInRange", {march(1), march(17), test::kBeta, 0}, {}},
                       FilterCase{"OutsideTheCalendar", {QDate(2024, 4, 1), QDate(2024, 4, 30), 0, 0}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One day with a row of every source. The rows come by source (corrections, expected
+// and actual income, planned items, payables, payments) and within a source by key,
+// whatever order the server stores them in, so the balances on them stay put.
+TEST_F(CalendarQueryTest, RowsOfOneDayKeepOneOrderBySourceAndKey) {
+  test::createCalendar(db, QDate(2024, 1, 1), QDate(2024, 1, 3));
+  db.exec(QStringLiteral(
+      "INSERT INTO partner (kod, nev) VALUES (101, 'Alfa Kft.'), (103, 'Gamma Zrt.');"
+      "INSERT INTO projektek (kod, partner_kod, leiras) VALUES (201, 101, 'Irodaház felújítás');"
+      "INSERT INTO projektek_konyveles (kod, projekt, partner_kod, tipus, datum, novekedes, afa) VALUES"
+      "  (15, 201, 101, 1, '2024-01-02', 100, 0), (12, 201, 101, 1, '2024-01-02', 200, 0),"
+      "  (14, 201, 101, 1, '2024-01-02', 400, 0), (11, 201, 101, 1, '2024-01-02', 800, 0),"
+      "  (13, 201, 101, 1, '2024-01-02', 1600, 0);"
+      "INSERT INTO projektek_konyveles (projekt, partner_kod, tipus, datum, novekedes) VALUES"
+      "  (201, 101, 4, '2024-01-02', 7000), (201, 101, 5, '2024-01-02', -9000);"
+      "INSERT INTO szallitoi_szamlak (kod, projekt, partner_kod, fiz_hatarido, fizetendo) VALUES"
+      "  (401, 201, 103, '2024-01-02', 50);"
+      "INSERT INTO raktar_mozgas_fej (kod, bizonylat_fajta, projekt, partner_kod, fiz_hatarido,"
+      "    brutto_arbevetel_vegosszeg_huf, sztornozott_bizonylat_kod, sztornozo_bizonylat_kod) VALUES"
+      "  (301, 5, 201, 101, '2024-01-02', 3000, 0, 0);"
+      "INSERT INTO \"_Flw_naptar_korrekcio\" (datum, terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, fizetett)"
+      "  VALUES ('2024-01-02', 1, 2, 4, 8, 16);"));
+  const auto dayRows = [&](const calendar::Filter& filter) {
+    open(filter);
+    QStringList shown;
+    for (int r = 0; r < calendarQuery.recordCount(); ++r) {
+      if (calendarQuery.value(r, calendarQuery.fieldIndex(QStringLiteral("datum"))).toDate() != QDate(2024, 1, 2))
+        continue;
+      QStringList cells;
+      for (const char* name : {"terv_osszeg", "varhato_osszeg", "fizetendo", "egyenleg"})
+        cells << calendarQuery.displayText(r, calendarQuery.fieldIndex(QString::fromLatin1(name)));
+      shown << cells.join(QLatin1Char('/'));
+    }
+    return shown;
+  };
+  const calendar::Filter all{QDate(2024, 1, 1), QDate(2024, 1, 3), 0, 0};
+  const QStringList expected{"1/2/8/-17",       "0/3 000/0/2 983", "800/0/0/3 783", "200/0/0/3 983",
+                             "1 600/0/0/5 583", "400/0/0/5 983",   "100/0/0/6 083", "0/0/50/6 033"};
+  EXPECT_EQ(dayRows(all), expected) << "the corrections of type 4 and 5 are no rows of their own";
+
+  // An update stores the row anew at the end of the table; the order does not follow it.
+  db.exec(QStringLiteral("UPDATE projektek_konyveles SET leiras = 'módosítva' WHERE kod IN (11, 13)"));
+  EXPECT_EQ(dayRows(all), expected);
+  EXPECT_EQ(dayRows({QDate(2024, 1, 2), QDate(2024, 1, 2), 0, 0}), expected) << "the filter keeps the order";
+  totalsQuery.open();
+  EXPECT_EQ(totalsQuery.field(QStringLiteral("terv_osszeg")).asDecimal(), Decimal(3100));
+}
 
 TEST_F(CalendarQueryTest, SupplierPaymentsShowOnTheInvoicesDueDateNotOnTheirOwnDay) {
   test::loadMarchFixture(db);

@@ -17,12 +17,18 @@ TEST(CalendarQueryText, HasItsLinesAtTheirPlacesAndRoomForTheFilter) {
   EXPECT_EQ(lines[17].left(30), QStringLiteral("  LEFT JOIN (SELECT -1 as proj"));
   EXPECT_EQ(lines[44].trimmed(),
             QStringLiteral("SELECT pk.projekt, pk.partner_kod, pk.datum, pk.novekedes+pk.afa as terv_osszeg, 0 as "
-                           "varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett"));
+                           "varhato_osszeg, 0 as teny_osszeg, 0 as fizetendo, 0 as fizetett, 3 as forras, pk.kod as "
+                           "kulcs"));
+  EXPECT_EQ(lines[45].trimmed(), QStringLiteral("FROM projektek_konyveles pk WHERE (pk.tipus = 1)"));
   EXPECT_EQ(lines[64], QString());
   EXPECT_EQ(lines[65], QStringLiteral("  ) szla ON szla.datum = n.datum"));
-  EXPECT_EQ(lines[66], QStringLiteral("  ORDER BY n.datum) data) data2"));
-  for (int i = 67; i < 123; ++i) EXPECT_TRUE(lines[i].isEmpty()) << "line " << i;
+  EXPECT_EQ(lines[66], QStringLiteral("  ORDER BY n.datum, szla.forras, szla.kulcs) data) data2"));
+  for (int i = 67; i < 123; ++i)
+    if (i != kOrderLine) EXPECT_TRUE(lines[i].isEmpty()) << "line " << i;
+  EXPECT_EQ(lines[kOrderLine], QStringLiteral("   ORDER BY datum, forras, kulcs"));
   EXPECT_EQ(lines.filter(QStringLiteral("union all")).size(), 5);
+  // The balances run in the order the rows are shown in.
+  EXPECT_EQ(lines.filter(QStringLiteral("over (order by datum asc, forras asc, kulcs asc rows")).size(), 3);
 }
 
 TEST(CalendarQueryText, TotalsTakeTheFiveItemBranchesWithoutCorrectionsOrFilter) {

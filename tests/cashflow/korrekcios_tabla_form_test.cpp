@@ -327,9 +327,11 @@ TEST_F(KorrekciosTablaTest, ARefusedRowStaysInEditUntilCancelledAndKeepsTheWindo
         << dialogs.calls()[0].text.toStdString();
     EXPECT_EQ(rows().state(), Dataset::State::Edit);
 
+    // Asked to save on leaving, the server refuses again: the window stays.
+    dialogs.answer(MsgYes);
     form.Kilepes->trigger();
     EXPECT_TRUE(form.isVisible()) << "leaving would lose the change silently";
-    EXPECT_EQ(dialogs.calls().size(), 2u);
+    EXPECT_EQ(dialogs.calls().size(), 3u);
 
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_EQ(rows().state(), Dataset::State::Browse);
@@ -338,6 +340,47 @@ TEST_F(KorrekciosTablaTest, ARefusedRowStaysInEditUntilCancelledAndKeepsTheWindo
     EXPECT_FALSE(form.isVisible());
   });
   EXPECT_EQ(table(), before);
+}
+
+struct CloseAnswer {
+  MsgButton answer;
+  bool closed;
+  const char* stored;  // the changed row's terv_osszeg afterwards
+};
+
+// Leaving with a changed row asks the question of the master-data windows: Yes saves
+// the row, No discards it, Cancel keeps the window open with the row in its edit.
+TEST_F(KorrekciosTablaTest, LeavingWithAPendingRowAsksWhatBecomesOfIt) {
+  loadRows();
+  const std::vector<CloseAnswer> cases{{MsgYes, true, "4242.00"}, {MsgNo, true, "0.00"}, {MsgCancel, false, "0.00"}};
+  for (const CloseAnswer& c : cases) {
+    db.exec(QStringLiteral("UPDATE \"_Flw_naptar_korrekcio\" SET terv_osszeg = 0 WHERE datum = '2025-04-02'"));
+    dialogs.clear();
+    whileShown([&] {
+      ASSERT_TRUE(rows().locate(QStringLiteral("datum"), QDate(2025, 4, 2)));
+      form.nbEdit->trigger();
+      rows().field(QStringLiteral("terv_osszeg")).setValue(4242);
+      dialogs.answer(c.answer);
+      form.Kilepes->trigger();
+      EXPECT_EQ(form.isVisible(), !c.closed) << c.answer;
+      if (!c.closed) {
+        EXPECT_EQ(rows().state(), Dataset::State::Edit);
+        QTest::keyClick(&form, Qt::Key_Escape);  // takes the change back, then closes
+        form.Kilepes->trigger();
+        EXPECT_FALSE(form.isVisible());
+      }
+    });
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT terv_osszeg FROM \"_Flw_naptar_korrekcio\" WHERE datum = '2025-04-02'")),
+              QString::fromLatin1(c.stored))
+        << c.answer;
+    ASSERT_GE(dialogs.calls().size(), 1u) << c.answer;
+    EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Folyamatban lévő tranzakció"));
+    EXPECT_EQ(dialogs.calls()[0].buttons, MsgYes | MsgNo | MsgCancel);
+    EXPECT_EQ(dialogs.calls().size(), 1u) << "Esc takes a change back without a question";
+  }
+  dialogs.clear();
+  whileShown([&] { form.Kilepes->trigger(); });
+  EXPECT_TRUE(dialogs.calls().empty()) << "nothing pending, nothing asked";
 }
 
 TEST_F(KorrekciosTablaTest, RefreshShowsRowsWrittenElsewhere) {

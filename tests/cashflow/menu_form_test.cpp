@@ -31,6 +31,7 @@
 #include "data/dialogs.h"
 #include "data/tdm.h"
 #include "tests/cashflow/calendar_fixture.h"
+#include "tests/support/recording_hooks.h"
 #include "tests/support/stand_in_window.h"
 
 using namespace zelvik;
@@ -223,12 +224,12 @@ TEST_F(MenuFormTest, APartnerPickedInThePartnerWindowFiltersAtTheNextRefreshAndD
   EXPECT_EQ(rows(), 33) << "picking does not re-read the calendar";
 
   refresh();
-  ASSERT_EQ(rows(), 5);
+  ASSERT_EQ(rows(), 4) << "the payables correction of 03-26 is no calendar row";
   EXPECT_EQ(cell(0, QStringLiteral("datum")), QStringLiteral("2024.03.05."));
-  EXPECT_EQ(cell(4, QStringLiteral("egyenleg")), QStringLiteral("907 200"));
-  EXPECT_EQ(cell(4, QStringLiteral("egyenleg_tervnelkul")), QStringLiteral("694 000"));
-  EXPECT_EQ(cell(4, QStringLiteral("egyenleg_csakteny")), QStringLiteral("629 000"));
-  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissitKell) << "nothing switches the image back";
+  EXPECT_EQ(cell(3, QStringLiteral("egyenleg")), QStringLiteral("1 199 200"));
+  EXPECT_EQ(cell(3, QStringLiteral("egyenleg_tervnelkul")), QStringLiteral("1 250 000"));
+  EXPECT_EQ(cell(3, QStringLiteral("egyenleg_csakteny")), QStringLiteral("750 000"));
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissit) << "the rows are fresh again";
 
   press(window.Edit_partner_kod, Qt::Key_F2);
   ASSERT_EQ(partners.requests.size(), 2u);
@@ -237,7 +238,7 @@ TEST_F(MenuFormTest, APartnerPickedInThePartnerWindowFiltersAtTheNextRefreshAndD
   press(window.Edit_partner_kod, Qt::Key_Delete);
   EXPECT_EQ(window.partnerKod(), 0);
   EXPECT_EQ(window.Edit_partner_kod->text(), QString());
-  EXPECT_EQ(rows(), 5) << "the cleared filter waits for the refresh";
+  EXPECT_EQ(rows(), 4) << "the cleared filter waits for the refresh";
   refresh();
   EXPECT_EQ(rows(), 33);
   EXPECT_TRUE(dialogs.calls().empty());
@@ -280,6 +281,7 @@ TEST_F(MenuFormTest, ChangingADateMarksTheRefreshDueAndTheRefreshAppliesIt) {
   EXPECT_EQ(rows(), 33);
   refresh();
   EXPECT_EQ(rows(), 13);  // 20 to 31 March, 22 March with two rows
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissit);
   EXPECT_EQ(currentDate(), march(20)) << "the remembered day is no longer shown: first row";
 }
 
@@ -293,7 +295,8 @@ TEST_F(MenuFormTest, RefreshKeepsTheCurrentDayAndTheButtonGoesBackToToday) {
   EXPECT_EQ(rows(), 34);
   EXPECT_EQ(currentDate(), march(22));
   EXPECT_EQ(calendar().recNo(), rowOf(march(22)));
-  EXPECT_EQ(totals()[0], QStringLiteral("228 600")) << "the totals are not re-read by a refresh";
+  EXPECT_EQ(totals()[0], QStringLiteral("229 600")) << "the totals are read again with the calendar";
+  EXPECT_EQ(cell(rowOf(march(10), test::kIrodahaz) + 1, QStringLiteral("terv_osszeg")), QStringLiteral("1 000"));
   QTest::mouseClick(window.Button_mai_nap, Qt::LeftButton);
   EXPECT_EQ(currentDate(), march(15));
 }
@@ -385,8 +388,14 @@ TEST_F(MenuFormTest, TheStoredColumnLayoutIsAppliedOnShowAndAgainAfterARefresh) 
 
 TEST_F(MenuFormTest, TheCalendarFillOfThePopUpMenuShowsAfterTheNextRefresh) {
   show();
+  test::RecordingHooks hooks;
   window.Naptrfeltltse1->trigger();
-  EXPECT_TRUE(dialogs.calls().empty());
+  EXPECT_EQ(hooks.busyTexts, QStringList{QStringLiteral("Naptár feltöltése folyamatban ...")});
+  EXPECT_FALSE(hooks.busyShown) << "the busy window is gone when the fill is done";
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Naptár feltöltése"));
+  EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("A naptár feltöltése kész: 7300 nap."));
+  EXPECT_EQ(dialogs.calls()[0].icon, MsgIcon::Information);
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM \"_Flw_naptar\"")), QStringLiteral("7300"));
   EXPECT_EQ(rows(), 33) << "the old calendar stays until the refresh";
   refresh();
@@ -397,6 +406,47 @@ TEST_F(MenuFormTest, TheCalendarFillOfThePopUpMenuShowsAfterTheNextRefresh) {
   ASSERT_GE(dueInApril, 0);
   EXPECT_EQ(cell(dueInApril, QStringLiteral("varhato_osszeg")), QStringLiteral("999 000"))
       << "an invoice due on a day the old calendar lacked";
+}
+
+TEST_F(MenuFormTest, AFillThatFailsHidesTheBusyWindowAndReportsNoDays) {
+  show();
+  test::RecordingHooks hooks;
+  // Another workstation holds the table, so the fill cannot take its lock in time.
+  dm.ZConnection().exec(QStringLiteral("SET lock_timeout = '200ms'"));
+  Session other(QStringLiteral("Other"), Session::Isolation::ReadCommitted, true);
+  other.setParams(db.params());
+  other.connectToServer();
+  other.startTransaction();
+  other.exec(QStringLiteral("LOCK TABLE \"_Flw_naptar\" IN ACCESS EXCLUSIVE MODE"));
+  window.Naptrfeltltse1->trigger();
+  other.rollback();
+  EXPECT_FALSE(hooks.busyShown);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_FALSE(dialogs.calls()[0].text.contains(QStringLiteral("kész"))) << dialogs.calls()[0].text.toStdString();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM \"_Flw_naptar\"")), QStringLiteral("31"));
+}
+
+// Rows of one day come in the order of their source and key at every refresh, so the
+// balances shown on them stay the same for the same data.
+TEST_F(MenuFormTest, TwoRefreshesShowADaysRowsInTheSameOrderWithTheSameBalances) {
+  db.exec(
+      QStringLiteral("INSERT INTO projektek_konyveles (kod, projekt, partner_kod, tipus, datum, novekedes, afa) VALUES"
+                     "  (903, 201, 101, 1, '2024-03-20', 3000, 0), (901, 201, 101, 1, '2024-03-20', 1000, 0),"
+                     "  (902, 201, 101, 1, '2024-03-20', 2000, 0)"));
+  show();
+  const auto day = [this] {
+    QStringList shown;
+    for (int r = rowOf(march(20)); r >= 0 && r < rows() && calendar().value(r, 0).toDate() == march(20); ++r)
+      shown << cell(r, QStringLiteral("terv_osszeg")) + QLatin1Char('/') + cell(r, QStringLiteral("egyenleg"));
+    return shown;
+  };
+  const QStringList expected{"1 000/1 454 200", "2 000/1 456 200", "3 000/1 459 200"};
+  EXPECT_EQ(day(), expected);
+  db.exec(QStringLiteral("UPDATE projektek_konyveles SET leiras = 'első' WHERE kod = 901"));
+  refresh();
+  EXPECT_EQ(day(), expected);
+  refresh();
+  EXPECT_EQ(day(), expected);
 }
 
 TEST_F(MenuFormTest, AnEmptyCalendarShowsNothingAndAMissingOneReportsTheError) {

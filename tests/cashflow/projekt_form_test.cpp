@@ -227,25 +227,33 @@ TEST(ProjektRules, SettlementDateIsTenDaysLater) {
 struct VatCase {
   Decimal novekedes;
   QVariant afa;
+  std::optional<Decimal> computed;  // the VAT the program put there last
   int forditott;
   int projekt;
   std::optional<Decimal> expected;
 };
 
-TEST(ProjektRules, PlannedVatOnlyOverAnEmptyOrZeroVatOfANormalProject) {
+TEST(ProjektRules, PlannedVatOnlyOverAnEmptyZeroOrComputedVatOfANormalProject) {
+  const std::optional<Decimal> none;
   const std::vector<VatCase> cases{
-      {Decimal(100000), QVariant(), 0, 201, Decimal(27000)},
-      {Decimal(100000), QVariant(0.0), 0, 201, Decimal(27000)},
-      {Decimal(-50000), QVariant(0.0), 0, 201, Decimal(-13500)},
-      {Decimal(200000), QVariant(27000.0), 0, 201, std::nullopt},
-      {Decimal(200000), QVariant::fromValue(Decimal(27000)), 0, 201, std::nullopt},
-      {Decimal(100000), QVariant::fromValue(Decimal()), 0, 201, Decimal(27000)},
-      {Decimal(100000), QVariant(0.0), 1, 202, std::nullopt},
-      {Decimal(100000), QVariant(0.0), 0, 0, std::nullopt},
+      {Decimal(100000), QVariant(), none, 0, 201, Decimal(27000)},
+      {Decimal(100000), QVariant(0.0), none, 0, 201, Decimal(27000)},
+      {Decimal(-50000), QVariant(0.0), none, 0, 201, Decimal(-13500)},
+      {Decimal(200000), QVariant(27000.0), none, 0, 201, std::nullopt},
+      {Decimal(200000), QVariant::fromValue(Decimal(27000)), none, 0, 201, std::nullopt},
+      {Decimal(100000), QVariant::fromValue(Decimal()), none, 0, 201, Decimal(27000)},
+      {Decimal(100000), QVariant(0.0), none, 1, 202, std::nullopt},
+      {Decimal(100000), QVariant(0.0), none, 0, 0, std::nullopt},
       // Exact, not the nearest double: 333.33 × 0.27 = 89.9991.
-      {Decimal::fromUnits(33333, 2), QVariant(0.0), 0, 201, Decimal::fromUnits(899991, 4)}};
+      {Decimal::fromUnits(33333, 2), QVariant(0.0), none, 0, 201, Decimal::fromUnits(899991, 4)},
+      // A corrected net amount takes the VAT computed from the first one along...
+      {Decimal(100000), QVariant::fromValue(Decimal(270000)), Decimal(270000), 0, 201, Decimal(27000)},
+      {Decimal(100000), QVariant(270000.0), Decimal::fromUnits(27000000, 2), 0, 201, Decimal(27000)},
+      // ...but never one the user typed over it, nor one in a reverse-charged project.
+      {Decimal(100000), QVariant::fromValue(Decimal(30000)), Decimal(270000), 0, 201, std::nullopt},
+      {Decimal(100000), QVariant::fromValue(Decimal(270000)), Decimal(270000), 1, 202, std::nullopt}};
   for (const VatCase& c : cases)
-    EXPECT_EQ(projekt::plannedVat(c.novekedes, c.afa, c.forditott, c.projekt), c.expected)
+    EXPECT_EQ(projekt::plannedVat(c.novekedes, c.afa, c.computed, c.forditott, c.projekt), c.expected)
         << c.novekedes << " over " << c.afa.toString().toStdString() << " in " << c.projekt;
 }
 
@@ -350,8 +358,15 @@ TEST_F(ProjektFormTest, ANewPlannedItemTakesItsDefaultsDatesAndVatWhileBeingEnte
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("100000"));
   EXPECT_EQ(terv().field(QStringLiteral("afa")).asDecimal(), Decimal(27000));
   EXPECT_EQ(edit(form.Tervezes, QStringLiteral("afa"))->text(), QStringLiteral("27 000"));
+  type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("1 000 000"));
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("afa"))->text(), QStringLiteral("270 000"));
+  type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("100 000"));
+  EXPECT_EQ(terv().field(QStringLiteral("afa")).asDecimal(), Decimal(27000)) << "the computed VAT follows the net";
+  EXPECT_EQ(edit(form.Tervezes, QStringLiteral("afa"))->text(), QStringLiteral("27 000"));
+  type(edit(form.Tervezes, QStringLiteral("afa")), QStringLiteral("30 000"));
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("200000"));
-  EXPECT_EQ(terv().field(QStringLiteral("afa")).asDecimal(), Decimal(27000)) << "a VAT that is not 0 stays";
+  EXPECT_EQ(terv().field(QStringLiteral("afa")).asDecimal(), Decimal(30000)) << "a typed VAT stays";
+  type(edit(form.Tervezes, QStringLiteral("afa")), QStringLiteral("27 000"));
   type(edit(form.Tervezes, QStringLiteral("leiras")), QStringLiteral("Második ütem"));
 
   QTest::mouseClick(form.Tervezes.rogzitesButton, Qt::LeftButton);
@@ -447,10 +462,11 @@ TEST_F(ProjektFormTest, ANetAmountIsReadAsTheNumberMeantOrRefusedNeverStoredAsAn
   }
 }
 
-TEST_F(ProjektFormTest, ClosingWithAnUnsavedItemDiscardsItAndUndoAndDeleteWorkAtOnce) {
+TEST_F(ProjektFormTest, ClosingWithAnUnsavedItemDiscardsItWhenToldAndUndoAndDeleteWorkAtOnce) {
   open(kKezi);
   click(form.Tervezes.Ujtetel);
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("55555"));
+  dialogs.answer(MsgNo);
   click(form.Kilepes);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE novekedes = 55555")),
@@ -461,9 +477,13 @@ TEST_F(ProjektFormTest, ClosingWithAnUnsavedItemDiscardsItAndUndoAndDeleteWorkAt
   // An edit of a stored item is discarded the same way.
   type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("1"));
   ASSERT_EQ(terv().state(), Dataset::State::Edit);
+  dialogs.answer(MsgNo);
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE novekedes = 1")), QStringLiteral("0"));
+  EXPECT_EQ(dialogs.calls().size(), 2u);
+  EXPECT_EQ(dialogs.unscripted(), 0);
+  dialogs.clear();
 
   open(kKezi);
   click(form.Tervezes.Visszavonas);  // nothing to undo in browse
@@ -475,6 +495,72 @@ TEST_F(ProjektFormTest, ClosingWithAnUnsavedItemDiscardsItAndUndoAndDeleteWorkAt
   EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE projekt = 201 AND tipus = 1")),
             QStringLiteral("1"));
   EXPECT_TRUE(dialogs.calls().empty()) << "deleted without a question";
+}
+
+struct CloseAnswer {
+  MsgButton answer;
+  bool closed;
+  const char* stored;  // count of the typed item afterwards
+};
+
+// Closing with an item being entered asks the question of the master-data windows:
+// Yes saves the item, No discards it, Cancel keeps the sheet open with the item as typed.
+TEST_F(ProjektFormTest, ClosingWithAPendingItemAsksWhatBecomesOfIt) {
+  const std::vector<CloseAnswer> cases{{MsgYes, true, "1"}, {MsgNo, true, "0"}, {MsgCancel, false, "0"}};
+  for (const CloseAnswer& c : cases) {
+    db.exec(QStringLiteral("DELETE FROM projektek_konyveles WHERE novekedes = 55555"));
+    dialogs.clear();
+    open(kKezi);
+    form.PageControl1->setCurrentWidget(form.KorrekcioKoveteles.page);
+    click(form.KorrekcioKoveteles.Ujtetel);
+    type(edit(form.KorrekcioKoveteles, QStringLiteral("novekedes")), QStringLiteral("55555"));
+    dialogs.answer(c.answer);
+    click(form.Kilepes);
+    EXPECT_EQ(form.isVisible(), !c.closed) << c.answer;
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM projektek_konyveles WHERE novekedes = 55555 AND tipus = 5")),
+              QString::fromLatin1(c.stored))
+        << c.answer;
+    ASSERT_EQ(dialogs.calls().size(), 1u) << c.answer;
+    EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Folyamatban lévő tranzakció"));
+    EXPECT_EQ(dialogs.calls()[0].buttons, MsgYes | MsgNo | MsgCancel);
+    if (!c.closed) {
+      EXPECT_EQ(form.Korrekcio_kovetelesZQuery->state(), Dataset::State::Insert);
+      EXPECT_EQ(edit(form.KorrekcioKoveteles, QStringLiteral("novekedes"))->text(), QStringLiteral("55 555"));
+      form.hide();
+    }
+  }
+  // Nothing pending: the sheet closes without a word.
+  dialogs.clear();
+  open(kKezi);
+  click(form.Kilepes);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+// The figure panels follow every save and delete at once, without "Frissítés".
+TEST_F(ProjektFormTest, SavingOrDeletingAnItemRefreshesBothFigurePanels) {
+  open(kKezi);
+  const FigurePanels& f = *form.Figures;
+  ASSERT_EQ(f.Label_terv_bevetel->text(), QStringLiteral("100 000"));
+  ASSERT_EQ(f.Label_kot_korrekcio->text(), QStringLiteral("7700,5"));
+
+  click(form.Tervezes.Ujtetel);
+  type(edit(form.Tervezes, QStringLiteral("novekedes")), QStringLiteral("50 000"));
+  click(form.Tervezes.Rogzites);
+  EXPECT_EQ(f.Label_terv_bevetel->text(), QStringLiteral("150 000"));
+  EXPECT_EQ(f.Label_terv_egyenleg->text(), QStringLiteral("110 000"));
+  ASSERT_TRUE(terv().locate(QStringLiteral("novekedes"), QVariant::fromValue(Decimal(50000))));
+  click(form.Tervezes.Torles);
+  EXPECT_EQ(f.Label_terv_bevetel->text(), QStringLiteral("100 000"));
+
+  form.PageControl1->setCurrentWidget(form.KorrekcioTartozas.page);
+  click(form.KorrekcioTartozas.Ujtetel);
+  type(edit(form.KorrekcioTartozas, QStringLiteral("novekedes")), QStringLiteral("1 000"));
+  click(form.KorrekcioTartozas.Rogzites);
+  EXPECT_EQ(f.Label_kot_korrekcio->text(), QStringLiteral("8700,5"));
+  click(form.KorrekcioTartozas.Torles);
+  EXPECT_EQ(f.Label_kot_korrekcio->text(), QStringLiteral("7700,5"));
+  EXPECT_TRUE(dialogs.calls().empty());
 }
 
 TEST_F(ProjektFormTest, AnAutomaticallyPlannedProjectAllowsNoPlanningByHand) {
@@ -905,8 +991,8 @@ TEST_F(ProjektFormTest, AServerRefusalIsShownAndTheItemWaitsInItsInsert) {
   click(form.Tervezes.Rogzites);
   EXPECT_EQ(terv().state(), Dataset::State::Browse);
   EXPECT_EQ(sql(QStringLiteral("SELECT afa::float8 FROM projektek_konyveles WHERE novekedes = 2000")),
-            QStringLiteral("540000000"))
-      << "the VAT of the refused amount stays: it is no longer 0";
+            QStringLiteral("540"))
+      << "the VAT computed from the refused amount follows the corrected one";
 }
 
 // ---- the road of one event ---------------------------------------------------------

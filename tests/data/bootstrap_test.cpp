@@ -171,6 +171,24 @@ TEST_F(BootstrapTest, FixedStatementsFailSilently) {
             QStringLiteral("1"));
 }
 
+// A start on a database that has the correction table must not try to create it again:
+// the failed statement would land in the server's log at every start. Inside one open
+// transaction a failed statement would abort it, so the query after it shows whether
+// anything failed.
+TEST_F(BootstrapTest, TheCorrectionTableIsCreatedOnlyWhenMissing) {
+  Session& session = dm.ZConnection();
+  session.startTransaction();
+  dm.RunFixedStatements();
+  EXPECT_NO_THROW(session.exec(QStringLiteral("SELECT 1"))) << "a statement of the start failed";
+  session.rollback();
+
+  db.exec(QStringLiteral("DROP TABLE \"_Flw_naptar_korrekcio\""));
+  dm.RunFixedStatements();
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(column_name::text, ',' ORDER BY ordinal_position) FROM "
+                                     "information_schema.columns WHERE table_name = '_Flw_naptar_korrekcio'")),
+            QStringLiteral("kod,datum,terv_osszeg,varhato_osszeg,teny_osszeg,fizetendo,fizetett"));
+}
+
 // An administrator ends the backend while a script runs. The script's work is rolled
 // back, the failure is shown and logged, and the session is back on autocommit: before,
 // it stayed in manual commit and every later save "succeeded" without being committed.

@@ -237,10 +237,12 @@ TEST_F(MunkatarsFormTest, FilterChangesMarkTheListStaleUntilARefreshFromPageOne)
   EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissit);
   typeInto(window.Edit_Nev, QStringLiteral("Kov"));
   EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissitKell);
-  // F12 re-reads the list but keeps the mark.
+  // F12 re-reads the list with the filter, so the rows are fresh and the mark goes off.
   QTest::keyClick(window.DBGridMAIN, Qt::Key_F12);
-  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissitKell);
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissit);
   EXPECT_EQ(names(), QStringList({"Kovács Béla"}));
+  typeInto(window.Edit_Nev, QStringLiteral("Kovács"));
+  EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissitKell);
   QTest::keyClick(window.Edit_Nev, Qt::Key_Return);
   EXPECT_EQ(actionIconIndex(window.Frissit), kIconFrissit);
 

@@ -81,7 +81,7 @@ TEST_F(PartnerPickerTest, APartnerPickedFromTheFilterBarFillsTheEditAndFiltersTh
   EXPECT_EQ(window.DBGridMAIN->model()->rowCount(), 33) << "picking does not re-read the calendar";
 
   QTest::keyClick(window.DBGridMAIN, Qt::Key_F12);
-  EXPECT_EQ(window.DBGridMAIN->model()->rowCount(), 5);
+  EXPECT_EQ(window.DBGridMAIN->model()->rowCount(), 4) << "Alfa's four days with items; its correction is no row";
   EXPECT_TRUE(dialogs.calls().empty());
 
   // Opened again, the window starts on the chosen partner; leaving it keeps the choice.

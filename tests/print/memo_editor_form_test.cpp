@@ -151,6 +151,56 @@ TEST_F(MemoEditorTest, WithoutSnippetsTheTextAreaFillsTheWindow) {
   EXPECT_EQ(text, QStringLiteral("Szöveg"));
 }
 
+struct CloseAnswer {
+  MsgButton answer;
+  bool saved;
+};
+
+// Closing a changed text (Esc, the window's close button) asks the question of the
+// master-data windows: Yes keeps the text, No drops it, Cancel stays in the editor.
+// "Visszavon" is the answer itself and drops it without a question.
+TEST_F(MemoEditorTest, ClosingAChangedTextAsksWhetherToKeepIt) {
+  const std::vector<CloseAnswer> cases{{MsgYes, true}, {MsgNo, false}};
+  for (const CloseAnswer& c : cases) {
+    dialogs.clear();
+    QString text = QStringLiteral("Régi");
+    const bool saved = edit(text, QStringLiteral("Projekt megjegyzés"), [&] {
+      form.Memo->selectAll();
+      form.Memo->insertPlainText(QStringLiteral("Új\n"));
+      dialogs.answer(c.answer);
+      QTest::keyClick(&form, Qt::Key_Escape);
+    });
+    EXPECT_EQ(saved, c.saved) << c.answer;
+    EXPECT_EQ(text, c.saved ? QStringLiteral("Új") : QStringLiteral("Régi")) << "saved without the empty last line";
+    ASSERT_EQ(dialogs.calls().size(), 1u) << c.answer;
+    EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Folyamatban lévő tranzakció"));
+    EXPECT_EQ(dialogs.calls()[0].buttons, MsgYes | MsgNo | MsgCancel);
+  }
+
+  dialogs.clear();
+  QString text = QStringLiteral("Régi");
+  EXPECT_TRUE(edit(text, QStringLiteral("Projekt megjegyzés"), [&] {
+    form.Memo->moveCursor(QTextCursor::Start);
+    form.Memo->insertPlainText(QStringLiteral("Még "));
+    dialogs.answer(MsgCancel);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible()) << "Cancel stays in the editor";
+    EXPECT_EQ(form.Memo->toPlainText(), QStringLiteral("Még Régi"));
+    form.Rogzit->trigger();
+  }));
+  EXPECT_EQ(text, QStringLiteral("Még Régi"));
+  EXPECT_EQ(dialogs.calls().size(), 1u);
+
+  dialogs.clear();
+  EXPECT_FALSE(edit(text, QStringLiteral("Projekt megjegyzés"), [&] {
+    QTest::keyClicks(form.Memo, QStringLiteral("x"));
+    form.Visszavon->trigger();
+  }));
+  EXPECT_FALSE(edit(text, QStringLiteral("Projekt megjegyzés"), [&] { QTest::keyClick(&form, Qt::Key_Escape); }));
+  EXPECT_EQ(text, QStringLiteral("Még Régi"));
+  EXPECT_TRUE(dialogs.calls().empty()) << "an unchanged text or Visszavon closes without a question";
+}
+
 TEST_F(MemoEditorTest, AFieldGetsTheTextOnSaveAndStaysUntouchedOnCancel) {
   Dataset memory(nullptr, nullptr, QStringLiteral("ProjektekZQuery"));
   memory.fieldSetup(QStringLiteral("megjegyzes")).type = FieldType::Memo;
