@@ -649,7 +649,7 @@ TEST_F(ProjektFormTest, CorrectionsAreEnteredWithoutVatAndMoveTheFinancialBalanc
   EXPECT_EQ(form.Figures->Label_kot_korrekcio->text(), QStringLiteral("8700,5"));
   EXPECT_EQ(form.Figures->Label_kov_korrekcio->text(), QStringLiteral("-4 000"));
   // Receivables: every payer's payments count here, round(234 000 - 517 000) - 4 000.
-  EXPECT_EQ(form.Figures->Label_kov_egyenleg->text(), QStringLiteral("- 287 000")) << "grouped as GroupThousands does";
+  EXPECT_EQ(form.Figures->Label_kov_egyenleg->text(), QStringLiteral("-287 000")) << "grouped as GroupThousands does";
 
   Dataset& tartozas = *form.Korrekcio_tartozasZQuery;
   tartozas.locate(QStringLiteral("leiras"), QStringLiteral("kézi 4"));

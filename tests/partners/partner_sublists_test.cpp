@@ -431,6 +431,23 @@ TEST_F(SubListTest, SelectionReturnsCodeAndNameAndShowsTheAddressChoice) {
   EXPECT_EQ(delivery, expected);
   EXPECT_EQ(deliveryRow, 1) << "the delivery list starts on the postal address";
 
+  // A filter that finds nothing leaves both lists empty, not an address of nobody.
+  int billingLeft = -1;
+  int deliveryLeft = -1;
+  modal.setHandler([&](QDialog&) {
+    typeInto(window.Edit_Nev, QStringLiteral("Nincs ilyen partner"));
+    refresh();
+    EXPECT_EQ(rows().recordCount(), 0);
+    billingLeft = window.ListBox_szamlazasi_cim->count();
+    deliveryLeft = window.ListBox_szallitasi_cim->count();
+    window.Kilepes->trigger();
+    return int(QDialog::Rejected);
+  });
+  EXPECT_FALSE(window.select({beta, 0, {}}).chosen);
+  EXPECT_EQ(billingLeft, 0);
+  EXPECT_EQ(deliveryLeft, 0);
+  typeInto(window.Edit_Nev, QString());
+
   // Closing without a choice hands back nothing.
   modal.setHandler([&](QDialog&) {
     window.Kilepes->trigger();
