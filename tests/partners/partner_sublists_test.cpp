@@ -304,8 +304,7 @@ TEST_F(SubListTest, MovingToAnotherPartnerSavesThePendingAddressOrStays) {
       if (rows().value(r, rows().fieldIndex(QStringLiteral("kod"))).toInt() == kod) row = r;
     ASSERT_GE(row, 0);
     const QModelIndex index = window.DBGridMAIN->model()->index(row, 0);
-    QTest::mouseClick(window.DBGridMAIN->viewport(), Qt::LeftButton, {},
-                      window.DBGridMAIN->visualRect(index).center());
+    QTest::mouseClick(window.DBGridMAIN->viewport(), Qt::LeftButton, {}, window.DBGridMAIN->visualRect(index).center());
   };
 
   QTest::mouseClick(window.Cimtar->ButtonUj, Qt::LeftButton);

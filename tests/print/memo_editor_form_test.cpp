@@ -9,10 +9,10 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTest>
 #include <functional>
 
 #include "app/dressing.h"
@@ -153,10 +153,10 @@ TEST_F(MemoEditorTest, ASnippetAfterAWordIsKeptApartByOneSpace) {
     const char* expected;
   };
   const Case cases[] = {
-      {"Kezdet", 6, 6, "Kezdet Ritka"},             // after a word
-      {"Kezdet vége", 6, 11, "Kezdet Ritka"},       // a selection right after a word
-      {"Kezdet ", 7, 7, "Kezdet Ritka"},            // a space is there already
-      {"Kezdet\n", 7, 7, "Kezdet\nRitka"},         // at the start of a line
+      {"Kezdet", 6, 6, "Kezdet Ritka"},                // after a word
+      {"Kezdet vége", 6, 11, "Kezdet Ritka"},          // a selection right after a word
+      {"Kezdet ", 7, 7, "Kezdet Ritka"},               // a space is there already
+      {"Kezdet\n", 7, 7, "Kezdet\nRitka"},             // at the start of a line
       {"Első, második", 5, 5, "Első, Ritka második"},  // after a punctuation mark
   };
   QString text;
