@@ -171,8 +171,9 @@ TEST_F(MemoEditorTest, ASnippetAfterAWordIsKeptApartByOneSpace) {
       EXPECT_EQ(form.Memo->toPlainText(), QString::fromUtf8(c.expected)) << c.text;
       EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ritka")) << "the clipboard keeps the snippet";
     }
-    form.Visszavon->trigger();
+    form.Rogzit->trigger();
   });
+  EXPECT_EQ(text, QStringLiteral("Első, Ritka második"));
 }
 
 TEST_F(MemoEditorTest, ALongLineWrapsAtTheWindowsWidth) {
