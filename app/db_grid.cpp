@@ -21,6 +21,8 @@ DBGrid::DBGrid(const QString& name, QWidget* parent) : QTableView(parent) {
   setItemDelegate(new GridEditDelegate(this));
   QHeaderView* titles = horizontalHeader();
   titles->setSectionsMovable(true);
+  // A title wider than its column is cut at its end, never at its start.
+  titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   titles->setSectionsClickable(true);
   connect(titles, &QHeaderView::sectionClicked, this, [this](int logical) {
     if (logical >= 0 && logical < m_fieldOfLogical.size()) emit titleClicked(m_fieldOfLogical[logical]);
@@ -128,6 +130,15 @@ void DBGrid::setVisibleAt(int position, bool visible) {
   } else if (!visible && !hidden) {
     m_hiddenWidth.insert(key(fieldAt(position)), titles->sectionSize(logical));
     titles->hideSection(logical);
+  }
+}
+
+void DBGrid::fitTitles() {
+  QHeaderView* titles = horizontalHeader();
+  for (int logical = 0; logical < titles->count(); ++logical) {
+    if (titles->isSectionHidden(logical)) continue;
+    const int needed = titles->sectionSizeHint(logical);
+    if (titles->sectionSize(logical) < needed) titles->resizeSection(logical, needed);
   }
 }
 

@@ -49,6 +49,9 @@ class DBGrid : public QTableView {
   void setVisibleAt(int position, bool visible);
   // The column at `from` is taken out and put in at `to`; the others close up.
   void moveColumn(int from, int to);
+  // Widens every shown column narrower than its title (sort marker included) so the
+  // title reads in full with the grid's current font.
+  void fitTitles();
 
   // Columns by field name. Settings made while the dataset is closed (no columns yet)
   // are applied when the column appears.

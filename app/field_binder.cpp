@@ -8,6 +8,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include "app/dressing.h"
 #include "app/guard.h"
 #include "data/dataset.h"
 #include "data/display_format.h"
@@ -214,6 +215,9 @@ void FieldBinder::forgetTyping() {
 void FieldBinder::show(Binding& binding) {
   if (!binding.widget) return;
   const QScopedValueRollback showing(m_showing, true);
+  // Dressing paints a required field's widget in the required colour; this is the one
+  // place that marks it.
+  setRequiredField(binding.widget, m_dataset->isFieldRequired(binding.field));
   const bool hasRow = m_dataset->isOpen() && m_dataset->recNo() >= 0 && m_dataset->hasField(binding.field);
   const QVariant value = hasRow ? m_dataset->field(binding.field).value() : QVariant();
   if (auto* box = qobject_cast<QCheckBox*>(binding.widget.data())) {

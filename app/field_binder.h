@@ -21,7 +21,8 @@ class Dataset;
 // controls do: each widget shows its field, the first change of a row asks the window
 // to put the row into edit (where the rights are tested), and typed text reaches the
 // field when the user leaves the widget or the window saves. Check boxes store 1 when
-// ticked and 0 when cleared, at once.
+// ticked and 0 when cleared, at once. Each widget is marked required as its field is
+// (setRequiredField), so dressing gives it the required colour.
 class FieldBinder : public QObject {
   Q_OBJECT
 

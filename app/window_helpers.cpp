@@ -24,14 +24,18 @@ QDate LastDayOfMonth(const QDate& date) { return QDate(date.year(), date.month()
 // Positions count from the end of the text as given, so left padding (as a width format
 // leaves) comes out the same as none once trimmed.
 QString GroupThousands(const QString& text) {
-  if (text.contains(QLatin1Char(','))) return text.trimmed();
-  QString result;
-  result.reserve(text.size() + text.size() / 3);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    result.append(text[i]);
-    if ((text.size() - 1 - i) % 3 == 0) result.append(QLatin1Char(' '));
+  const QString trimmed = text.trimmed();
+  if (trimmed.contains(QLatin1Char(','))) return trimmed;
+  // The sign stays next to the first digit; only the digits are grouped.
+  const bool negative = trimmed.startsWith(QLatin1Char('-'));
+  const QString digits = negative ? trimmed.mid(1) : trimmed;
+  QString result = negative ? QStringLiteral("-") : QString();
+  result.reserve(trimmed.size() + digits.size() / 3);
+  for (qsizetype i = 0; i < digits.size(); ++i) {
+    result.append(digits[i]);
+    if (i + 1 < digits.size() && (digits.size() - 1 - i) % 3 == 0) result.append(QLatin1Char(' '));
   }
-  return result.trimmed();
+  return result;
 }
 
 void AppendFilterCaption(const QString& text, QString& caption) {

@@ -6,6 +6,7 @@
 
 #include "app/db_grid.h"
 #include "app/dressing.h"
+#include "app/grid_layout.h"
 #include "app/guard.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
@@ -29,16 +30,19 @@ AFAkulcsForm::AFAkulcsForm(QWidget* parent) : QDialog(parent) {
   PanelFej->setObjectName(QStringLiteral("PanelFej"));
   PanelFej->setAlignment(Qt::AlignCenter);
   PanelFej->setMinimumHeight(36);
-  DBGrid1 = new DBGrid(QStringLiteral("DBGrid1"), this);
-  DBGrid1->setDataset(m_query)->setEditable(false);
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+  DBGridMAIN = new DBGrid(QStringLiteral("DBGridMAIN"), this);
+  DBGridMAIN->setDataset(m_query)->setEditable(false);
+  DBGridMAIN->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGridMAIN->verticalHeader()->setDefaultSectionSize(20);
+  const GridLayoutActions layoutActions = AddGridLayoutActions(*this, *DBGridMAIN);
+  OszlopKarbantartas = layoutActions.OszlopKarbantartas;
+  OszlopMentes = layoutActions.OszlopMentes;
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(PanelFej);
-  layout->addWidget(DBGrid1, 1);
+  layout->addWidget(DBGridMAIN, 1);
   resize(360, 480);
 }
 
@@ -52,6 +56,7 @@ void AFAkulcsForm::FormShow() {
   m_query->setSession(&TDM::instance().ZConnection());
   m_query->close();
   m_query->open();
+  RestoreGridLayout(objectName(), *DBGridMAIN);
 }
 
 void AFAkulcsForm::hideEvent(QHideEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QAction;
 class QLabel;
 
 namespace zelvik {
@@ -20,7 +21,9 @@ class AFAkulcsForm : public QDialog {
   Dataset* query() const { return m_query; }
 
   QLabel* PanelFej;
-  DBGrid* DBGrid1;
+  DBGrid* DBGridMAIN;
+  QAction* OszlopKarbantartas;
+  QAction* OszlopMentes;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -118,11 +118,11 @@ ProjektForm::ProjektForm(QWidget* parent) : QDialog(parent) {
   buildTervezesTab();
   buildArbevetelTab();
   buildSzallitoiTab();
-  KorrekcioTartozas =
-      buildKorrekcioTab(Korrekcio_tartozasZQuery, QStringLiteral("_korrekcio_tartozas"), projekt::kKorrekcioTartozas);
+  KorrekcioTartozas = buildKorrekcioTab(Korrekcio_tartozasZQuery, QStringLiteral("_korrekcio_tartozas"),
+                                        QStringLiteral("_Korrekcio_tartozas"), projekt::kKorrekcioTartozas);
   PageControl1->addTab(KorrekcioTartozas.page, QStringLiteral("Kötelezettség korrekció"));
   KorrekcioKoveteles = buildKorrekcioTab(Korrekcio_kovetelesZQuery, QStringLiteral("_korrekcio_koveteles"),
-                                         projekt::kKorrekcioKoveteles);
+                                         QStringLiteral("_Korrekcio_koveteles"), projekt::kKorrekcioKoveteles);
   PageControl1->addTab(KorrekcioKoveteles.page, QStringLiteral("Követelés korrekció"));
   wireEditTab(KorrekcioTartozas);
   wireEditTab(KorrekcioKoveteles);
@@ -259,7 +259,7 @@ void ProjektForm::FormShow() {
   TitleClick(kSzall, QStringLiteral("kelte"));
   switchPlanning(projectInt(QStringLiteral("automata_tervezes")) != 1);
   for (DBGrid* grid :
-       {Tervezes.grid, DBGrid_arbevetel, DBGrid_szallitoi, KorrekcioTartozas.grid, KorrekcioKoveteles.grid})
+       {Tervezes.grid, RxDBGrid_Arbevetel, RxDBGrid_szallitoi, KorrekcioTartozas.grid, KorrekcioKoveteles.grid})
     RestoreGridLayout(kFormName, *grid);
   Tervezes.grid->setFocus();
 }
@@ -336,7 +336,7 @@ QString ProjektForm::sortLine(const QString& part) const {
 // Calculated columns have no place in the query and are not sorted.
 void ProjektForm::TitleClick(const QString& part, const QString& field) {
   Dataset* query = part == kTerv ? TervezesZQuery : part == kVevo ? ArbevetelZQuery : SzallitoiZQuery;
-  DBGrid* grid = part == kTerv ? Tervezes.grid : part == kVevo ? DBGrid_arbevetel : DBGrid_szallitoi;
+  DBGrid* grid = part == kTerv ? Tervezes.grid : part == kVevo ? RxDBGrid_Arbevetel : RxDBGrid_szallitoi;
   if (query->fieldSetup(field).calculated) return;
   QString origin = field;
   const int index = query->fieldIndex(field);
@@ -362,7 +362,7 @@ void ProjektForm::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && event->modifiers() == Qt::NoModifier) {
     QWidget* focus = focusWidget();
-    const bool inGrid = focus && (focus == Tervezes.grid || focus == DBGrid_arbevetel ||
+    const bool inGrid = focus && (focus == Tervezes.grid || focus == RxDBGrid_Arbevetel ||
                                   focus == KorrekcioTartozas.grid || focus == KorrekcioKoveteles.grid);
     if (!inGrid) focusNextChild();
     event->accept();

@@ -91,7 +91,7 @@ class ProjektForm : public QDialog, public RecordWindow {
   // VEVŐI BIZONYLATOK
   QWidget* TabSheet_arbevetel;
   QToolBar* ActionToolBar_arbevetel;
-  DBGrid* DBGrid_arbevetel;
+  DBGrid* RxDBGrid_Arbevetel;
   QAction* Fobizonylat_megjelenites;
   QAction* Raktarmozgas_megjelenites;
   QAction* Vevoi_tetelek;
@@ -100,7 +100,7 @@ class ProjektForm : public QDialog, public RecordWindow {
 
   // SZÁLLÍTÓI SZÁMLÁK
   QWidget* TabSheet_szallitoi;
-  DBGrid* DBGrid_szallitoi;
+  DBGrid* RxDBGrid_szallitoi;
   QAction* OszlopKarbantartas_szallitoi;
   QAction* OszlopMentes_szallitoi;
 
@@ -137,7 +137,7 @@ class ProjektForm : public QDialog, public RecordWindow {
   void buildTervezesTab();
   void buildArbevetelTab();
   void buildSzallitoiTab();
-  EditTab buildKorrekcioTab(Dataset* query, const QString& suffix, int tipus);
+  EditTab buildKorrekcioTab(Dataset* query, const QString& suffix, const QString& layoutSuffix, int tipus);
   EditTab buildEditTab(Dataset* query, const QString& suffix);
   void wireEditTab(EditTab& tab);
   GridLayoutActions addListTab(QWidget* tab, QToolBar* toolBar, DBGrid* grid, const QString& part,

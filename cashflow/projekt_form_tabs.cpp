@@ -68,8 +68,8 @@ const QString kPartnerStr = QStringLiteral("partner_str");
 
 // An edit tab's page: the edit panel above its tool bar and the grid, whose layout
 // actions the tab keeps.
-void layOutEditTab(QWidget& window, EditTab& tab, const QString& suffix) {
-  const GridLayoutActions layout = AddGridLayoutActions(window, *tab.grid, suffix);
+void layOutEditTab(QWidget& window, EditTab& tab, const QString& layoutSuffix) {
+  const GridLayoutActions layout = AddGridLayoutActions(window, *tab.grid, layoutSuffix);
   tab.OszlopKarbantartas = layout.OszlopKarbantartas;
   tab.OszlopMentes = layout.OszlopMentes;
   auto* page = new QVBoxLayout(tab.page);
@@ -180,7 +180,7 @@ void ProjektForm::buildTervezesTab() {
   panelRow(grid, 2, 2, QStringLiteral("ÁFA összege:"), afa);
   grid->setColumnStretch(3, 1);
 
-  tab.grid = buildGrid(QStringLiteral("DBGrid_tervezes"), TervezesZQuery,
+  tab.grid = buildGrid(QStringLiteral("RxDBGrid_tervezes"), TervezesZQuery,
                        {kDatum, kDatumPugyi, kNovekedes, kAfa, kPartnerStr, kLeiras}, tab.page);
   setWidths(
       tab.grid,
@@ -207,7 +207,9 @@ void ProjektForm::buildTervezesTab() {
   wireEditTab(tab);
 }
 
-EditTab ProjektForm::buildKorrekcioTab(Dataset* query, const QString& suffix, int tipus) {
+// The grid and its layout actions are spelled "_Korrekcio_…": the grid's name keys its
+// stored layout on the shared database; the tab's other actions keep "_korrekcio_…".
+EditTab ProjektForm::buildKorrekcioTab(Dataset* query, const QString& suffix, const QString& layoutSuffix, int tipus) {
   EditTab tab = buildEditTab(query, suffix);
   QWidget* panel = tab.panel;
   tab.edits.insert(kDatum, panelEdit(panel, QStringLiteral("DBEdit_datum") + suffix, 110));
@@ -229,9 +231,9 @@ EditTab ProjektForm::buildKorrekcioTab(Dataset* query, const QString& suffix, in
   panelRow(grid, 2, 0, QStringLiteral("Leírás:"), leiras, 2);
   grid->setColumnStretch(2, 1);
 
-  tab.grid = buildGrid(QStringLiteral("DBGrid") + suffix, query, {kDatum, kNovekedes, kLeiras}, tab.page);
+  tab.grid = buildGrid(QStringLiteral("RxDBGrid") + layoutSuffix, query, {kDatum, kNovekedes, kLeiras}, tab.page);
   setWidths(tab.grid, {{"datum", 90}, {"novekedes", 130}, {"leiras", 420}});
-  layOutEditTab(*this, tab, suffix);
+  layOutEditTab(*this, tab, layoutSuffix);
 
   query->onNewRecord.add([this, tipus, suffix](Dataset& q) {
     KorrekcioNewRecord(q, tipus, suffix.endsWith(QLatin1String("tartozas")) ? KorrekcioTartozas : KorrekcioKoveteles);
@@ -243,26 +245,26 @@ EditTab ProjektForm::buildKorrekcioTab(Dataset* query, const QString& suffix, in
 void ProjektForm::buildArbevetelTab() {
   TabSheet_arbevetel = new QWidget(PageControl1);
   TabSheet_arbevetel->setObjectName(QStringLiteral("TabSheet_arbevetel"));
-  DBGrid_arbevetel =
-      buildGrid(QStringLiteral("DBGrid_arbevetel"), ArbevetelZQuery,
+  RxDBGrid_Arbevetel =
+      buildGrid(QStringLiteral("RxDBGrid_Arbevetel"), ArbevetelZQuery,
                 {QStringLiteral("datum"), QStringLiteral("bizonylat_str"), QStringLiteral("bizonylatszam"),
                  QStringLiteral("kelte"), QStringLiteral("telj_datum"), QStringLiteral("fiz_hatarido"),
                  QStringLiteral("netto_osszeg_huf_rounded"), QStringLiteral("brutto_osszeg_huf_rounded"),
                  QStringLiteral("osszeg"), QStringLiteral("netto_nyilv_huf"), QStringLiteral("Haszon"),
                  QStringLiteral("partner_nev")},
                 TabSheet_arbevetel);
-  setWidths(DBGrid_arbevetel, {{"datum", 80},
-                               {"bizonylat_str", 125},
-                               {"bizonylatszam", 125},
-                               {"kelte", 80},
-                               {"telj_datum", 80},
-                               {"fiz_hatarido", 80},
-                               {"netto_osszeg_huf_rounded", 105},
-                               {"brutto_osszeg_huf_rounded", 105},
-                               {"osszeg", 105},
-                               {"netto_nyilv_huf", 105},
-                               {"Haszon", 105},
-                               {"partner_nev", 220}});
+  setWidths(RxDBGrid_Arbevetel, {{"datum", 80},
+                                 {"bizonylat_str", 125},
+                                 {"bizonylatszam", 125},
+                                 {"kelte", 80},
+                                 {"telj_datum", 80},
+                                 {"fiz_hatarido", 80},
+                                 {"netto_osszeg_huf_rounded", 105},
+                                 {"brutto_osszeg_huf_rounded", 105},
+                                 {"osszeg", 105},
+                                 {"netto_nyilv_huf", 105},
+                                 {"Haszon", 105},
+                                 {"partner_nev", 220}});
 
   Fobizonylat_megjelenites = tabAction(this, QStringLiteral("Fobizonylat_megjelenites"),
                                        QStringLiteral("Főbizonylat megjelenítés"), QStyle::SP_FileDialogContentsView);
@@ -283,11 +285,11 @@ void ProjektForm::buildArbevetelTab() {
   ActionToolBar_arbevetel->addSeparator();
   ActionToolBar_arbevetel->addAction(Vevoi_tetelek);
 
-  QMenu* menu = DBGrid_arbevetel->popupMenu();
+  QMenu* menu = RxDBGrid_Arbevetel->popupMenu();
   menu->addAction(Fobizonylat_megjelenites);
   menu->addAction(Raktarmozgas_megjelenites);
   menu->addSeparator();
-  const GridLayoutActions layout = addListTab(TabSheet_arbevetel, ActionToolBar_arbevetel, DBGrid_arbevetel,
+  const GridLayoutActions layout = addListTab(TabSheet_arbevetel, ActionToolBar_arbevetel, RxDBGrid_Arbevetel,
                                               QStringLiteral("vevo"), QStringLiteral("_Arbevetel"));
   OszlopKarbantartas_Arbevetel = layout.OszlopKarbantartas;
   OszlopMentes_Arbevetel = layout.OszlopMentes;
@@ -298,27 +300,27 @@ void ProjektForm::buildArbevetelTab() {
 void ProjektForm::buildSzallitoiTab() {
   TabSheet_szallitoi = new QWidget(PageControl1);
   TabSheet_szallitoi->setObjectName(QStringLiteral("TabSheet_szallitoi"));
-  DBGrid_szallitoi = buildGrid(
-      QStringLiteral("DBGrid_szallitoi"), SzallitoiZQuery,
+  RxDBGrid_szallitoi = buildGrid(
+      QStringLiteral("RxDBGrid_szallitoi"), SzallitoiZQuery,
       {QStringLiteral("kelte"), QStringLiteral("bizonylatszam"), QStringLiteral("telj_datum"),
        QStringLiteral("fiz_hatarido"), QStringLiteral("netto_vegosszeg_huf"), QStringLiteral("brutto_vegosszeg_huf"),
        QStringLiteral("osszeg"), QStringLiteral("partner_nev"), QStringLiteral("partner_orszag"),
        QStringLiteral("partner_iszam"), QStringLiteral("partner_telepules"), QStringLiteral("partner_cim")},
       TabSheet_szallitoi);
-  setWidths(DBGrid_szallitoi, {{"kelte", 80},
-                               {"bizonylatszam", 125},
-                               {"telj_datum", 80},
-                               {"fiz_hatarido", 80},
-                               {"netto_vegosszeg_huf", 110},
-                               {"brutto_vegosszeg_huf", 110},
-                               {"osszeg", 110},
-                               {"partner_nev", 200},
-                               {"partner_orszag", 90},
-                               {"partner_iszam", 50},
-                               {"partner_telepules", 110},
-                               {"partner_cim", 180}});
-  const GridLayoutActions layout =
-      addListTab(TabSheet_szallitoi, nullptr, DBGrid_szallitoi, QStringLiteral("szall"), QStringLiteral("_szallitoi"));
+  setWidths(RxDBGrid_szallitoi, {{"kelte", 80},
+                                 {"bizonylatszam", 125},
+                                 {"telj_datum", 80},
+                                 {"fiz_hatarido", 80},
+                                 {"netto_vegosszeg_huf", 110},
+                                 {"brutto_vegosszeg_huf", 110},
+                                 {"osszeg", 110},
+                                 {"partner_nev", 200},
+                                 {"partner_orszag", 90},
+                                 {"partner_iszam", 50},
+                                 {"partner_telepules", 110},
+                                 {"partner_cim", 180}});
+  const GridLayoutActions layout = addListTab(TabSheet_szallitoi, nullptr, RxDBGrid_szallitoi, QStringLiteral("szall"),
+                                              QStringLiteral("_szallitoi"));
   OszlopKarbantartas_szallitoi = layout.OszlopKarbantartas;
   OszlopMentes_szallitoi = layout.OszlopMentes;
   const int index = PageControl1->addTab(TabSheet_szallitoi, QStringLiteral("SZÁLLÍTÓI SZÁMLÁK"));

@@ -211,6 +211,12 @@ Field Dataset::field(const QString& name) {
   return Field(this, index);
 }
 
+bool Dataset::isFieldRequired(const QString& name) const {
+  const int live = fieldIndex(name);
+  if (live >= 0) return m_fields[live].required;
+  return m_setup.value(name.toLower()).required;
+}
+
 void Dataset::buildFields() {
   m_fields.clear();
   if (m_session) {

@@ -176,6 +176,9 @@ class Dataset : public QObject {
   int fieldCount() const { return static_cast<int>(m_fields.size()); }
   int fieldIndex(const QString& name) const;
   bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+  // The required flag as known without asking the server: set by the window (also
+  // before the dataset opens), or read from the catalog once a row was edited.
+  bool isFieldRequired(const QString& name) const;
   Field field(int index);
   Field field(const QString& name);
   const std::vector<FieldDef>& fieldDefs() const { return m_fields; }

@@ -13,13 +13,12 @@
 #include <QVBoxLayout>
 
 #include "app/db_grid.h"
-#include "app/dressing.h"
+#include "app/field_binder.h"
 #include "data/current_user.h"
 #include "data/dataset.h"
 #include "data/dialogs.h"
 #include "data/sql_text.h"
 #include "data/tdm.h"
-#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {
@@ -202,9 +201,6 @@ void MunkatarsForm::buildEditPanel() {
   editLayout()->setColumnStretch(4, 1);
   editLayout()->setColumnStretch(9, 0);
 
-  for (QWidget* required :
-       {static_cast<QWidget*>(FirstField), static_cast<QWidget*>(DBEdit_userId), static_cast<QWidget*>(DBEdit_pass)})
-    setRequiredField(required, true);
   DBEdit_pass->installEventFilter(this);
 }
 

@@ -512,6 +512,8 @@ void PartnerForm::readAddressChoice() {
   if (!valaszto_mod) return;
   ListBox_szamlazasi_cim->clear();
   ListBox_szallitasi_cim->clear();
+  // Without a partner row the query would list the empty placeholder partner 0.
+  if (currentKod() == 0) return;
   CimvalasztoZQuery->close();
   CimvalasztoZQuery->setParam(QStringLiteral("partner_kod"), currentKod());
   CimvalasztoZQuery->open();

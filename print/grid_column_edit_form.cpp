@@ -15,6 +15,7 @@
 #include "app/dressing.h"
 #include "app/guard.h"
 #include "app/modal.h"
+#include "data/dialogs.h"
 
 namespace zelvik {
 
@@ -185,7 +186,10 @@ void GridColumnEditForm::applyCheck(QListWidgetItem* item) {
 }
 
 void GridColumnEditForm::setAllChecked(bool checked) {
+  // A grid without any column would show nothing to click on again: the first stays.
+  const int kept = checked ? -1 : 0;
   for (int row = 0; row < CheckListBox1->count(); ++row) {
+    if (row == kept) continue;
     CheckListBox1->setCurrentRow(row);
     QListWidgetItem* item = CheckListBox1->item(row);
     {
@@ -194,6 +198,12 @@ void GridColumnEditForm::setAllChecked(bool checked) {
     }
     applyCheck(item);
   }
+  if (kept < 0 || kept >= CheckListBox1->count()) return;
+  QListWidgetItem* first = CheckListBox1->item(kept);
+  if (first->checkState() != Qt::Checked) first->setCheckState(Qt::Checked);
+  Dialogs::instance().message(QCoreApplication::applicationName(),
+                              QStringLiteral("Legalább egy oszlop látható marad: \"%1\".").arg(first->text()),
+                              MsgIcon::Information, MsgOk, MsgOk);
 }
 
 // Item i always stands for grid column i, so both move the same way.

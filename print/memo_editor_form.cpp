@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolTip>
@@ -117,7 +118,8 @@ MemoEditorForm::MemoEditorForm(QWidget* parent) : QDialog(parent) {
 
   Memo = new QPlainTextEdit(this);
   Memo->setObjectName(QStringLiteral("Memo"));
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   Memo->setTabChangesFocus(false);
 
   DBCtrlGrid_megjegyzes_szovegreszek = new SnippetList(this);
@@ -210,6 +212,13 @@ void MemoEditorForm::insertSnippet(int row) {
   clipboard->clear();
   clipboard->setText(snippet);
   Memo->setFocus();
+  // A snippet put right after a word would be glued to it.
+  QTextCursor cursor = Memo->textCursor();
+  const int start = cursor.selectionStart();
+  if (start > 0 && !Memo->document()->characterAt(start - 1).isSpace()) {
+    cursor.insertText(QStringLiteral(" "));
+    Memo->setTextCursor(cursor);
+  }
   Memo->paste();
 }
 

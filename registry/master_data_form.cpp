@@ -21,8 +21,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
+#include "app/field_binder.h"
 #include "app/grid_layout.h"
 #include "app/guard.h"
 #include "app/installation.h"
@@ -32,8 +34,6 @@
 #include "data/dialogs.h"
 #include "data/tdm.h"
 #include "data/ui_hooks.h"
-#include "app/action_icons.h"
-#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {
@@ -112,6 +112,9 @@ MasterDataForm::MasterDataForm(MasterDataConfig config, QWidget* parent)
 
   m_query = new Dataset(this, &TDM::instance().ZConnection(), m_config.queryName);
   m_query->setSql(m_config.sql);
+  // Declared before any edit is bound, so the binder marks their widgets required.
+  for (const RequiredField& required : std::as_const(m_config.required))
+    m_query->fieldSetup(required.field).required = true;
   m_binder = new FieldBinder(m_query, this);
   m_binder->setEditGate([this] { return startEdit(); });
 
@@ -369,7 +372,8 @@ QString MasterDataForm::dialogCaption() const {
 
 void MasterDataForm::noRightMessage() {
   Dialogs::instance().message(
-      dialogCaption(), patternText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
+      dialogCaption(),
+      patternText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
       MsgIcon::Warning, MsgOk, MsgOk);
 }
 
@@ -416,6 +420,8 @@ void MasterDataForm::FormShow() {
   setActionIcon(Frissit, kIconFrissit);
   prepareShow();
   OpenCloseDatasets(this, QStringLiteral("OPEN"));
+  // The designed widths give way to the titles; a width the user stored still wins.
+  DBGridMAIN->fitTitles();
   RestoreGridLayout(objectName(), *DBGridMAIN);
   if (valaszto_mod && kezdo_kod != 0 && m_query->isOpen()) m_query->locate(QStringLiteral("kod"), kezdo_kod);
   setPending(false);
@@ -626,8 +632,8 @@ void MasterDataForm::deleteRow() {
     return;
   }
   if (!deleteAllowed()) return;
-  if (!Dialogs::instance().ask(dialogCaption(),
-                               patternText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?"))))
+  if (!Dialogs::instance().ask(
+          dialogCaption(), patternText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?"))))
     return;
   if (m_query->isEmpty()) return;
   const bool newRow = m_query->state() == Dataset::State::Insert;
@@ -862,8 +868,7 @@ bool MasterDataForm::keyPressed(QObject* watched, QKeyEvent* key) {
       guarded([this] { deleteRow(); });
       return true;
     default:
-      if (onGrid && (pending() || otherChangesPending()) && isNavigationKey(key->key()))
-        return !saveBeforeLeavingRow();
+      if (onGrid && (pending() || otherChangesPending()) && isNavigationKey(key->key())) return !saveBeforeLeavingRow();
       return false;
   }
 }

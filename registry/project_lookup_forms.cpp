@@ -5,10 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/dressing.h"
+#include "app/field_binder.h"
 #include "data/dataset.h"
 #include "data/tdm.h"
-#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {
@@ -69,7 +68,6 @@ ProjectLookupForm::ProjectLookupForm(const ProjectLookupKind& kind, QWidget* par
   label->setBuddy(FirstField);
   FirstField->setMaxLength(30);
   FirstField->setMinimumWidth(260);
-  setRequiredField(FirstField, true);
   binder()->bindText(FirstField, QStringLiteral("lang_0000040e"));
   editLayout()->addWidget(label, 0, 0);
   editLayout()->addWidget(FirstField, 0, 1);

@@ -21,7 +21,6 @@
 
 #include "app/action_icons.h"
 #include "app/db_grid.h"
-#include "app/dressing.h"
 #include "app/field_binder.h"
 #include "app/guard.h"
 #include "app/modal.h"
@@ -298,7 +297,6 @@ void ProjektekForm::buildEditPanel() {
   data->addWidget(placeLabel, 1, 0);
   data->addWidget(FirstField, 1, 1, 1, 3);
   binder()->bindText(FirstField, QStringLiteral("helyszin"));
-  setRequiredField(FirstField, true);
   DBEdit_leiras = addField(data, "DBEdit_leiras", QStringLiteral("Leírás:"), QStringLiteral("leiras"), 2, 0, false, 3);
   DBEdit_leiras->setMaxLength(1000);
 

@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program on a private demo database:
 # a PostgreSQL cluster in the user's data folder (created and loaded on first use,
-# reused later), reached through a socket of its own.
+# reused later), reached through a socket of its own. The server keeps running after
+# the program exits, so the next start is quick; "scripts/demo.sh --stop" stops it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-
-ensure_packages
-build_program zelvik-cashflow
 
 if is_root; then
   DEMO_HOME=/var/lib/zelvik-cashflow/demo
 else
   DEMO_HOME="${XDG_DATA_HOME:-$HOME/.local/share}/zelvik-cashflow/demo"
 fi
+
+if [ "${1:-}" = "--stop" ]; then
+  if [ -f "$DEMO_HOME/pg/postmaster.pid" ]; then
+    log "stopping the demo PostgreSQL in $DEMO_HOME/pg"
+    pg_stop "$DEMO_HOME/pg"
+  else
+    log "the demo PostgreSQL is not running"
+  fi
+  exit 0
+fi
+
+ensure_packages
+build_program zelvik-cashflow
+
 SOCK="$DEMO_HOME/run"
 [ ${#SOCK} -lt 100 ] || SOCK="/tmp/zelvik-demo-$(id -u)"
 mkdir -p "$DEMO_HOME"

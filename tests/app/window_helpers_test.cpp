@@ -25,8 +25,11 @@ TEST_P(GroupThousandsTest, SpacesGroupsOfThreeFromTheRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GroupThousandsTest,
-                         ::testing::Values(GroupCase{"-1234", "-1 234"},       // the minus counts as a character
-                                           GroupCase{"-123", "- 123"},         //
+                         ::testing::Values(GroupCase{"-1234", "-1 234"},      // the sign sits next to the first digit
+                                           GroupCase{"-123", "-123"},         //
+                                           GroupCase{"-150000", "-150 000"},  //
+                                           GroupCase{"-1526680", "-1 526 680"}, GroupCase{"  -150000 ", "-150 000"},
+                                           GroupCase{"123456", "123 456"},     //
                                            GroupCase{"1234567", "1 234 567"},  //
                                            GroupCase{"123", "123"},            //
                                            GroupCase{"12", "12"},              //

@@ -184,12 +184,12 @@ TEST_F(CalendarRowsWindowTest, ListsTheCalendarDaysInDateOrder) {
   Dataset& rows = *form.query();
   ASSERT_TRUE(rows.isOpen());
   EXPECT_EQ(rows.recordCount(), 7300);
-  EXPECT_EQ(form.DBGrid1->model()->rowCount(), 7300);
-  EXPECT_EQ(form.DBGrid1->fieldsInOrder(), (QStringList{"kod", "datum", "het"}));
+  EXPECT_EQ(form.DBGridMAIN->model()->rowCount(), 7300);
+  EXPECT_EQ(form.DBGridMAIN->fieldsInOrder(), (QStringList{"kod", "datum", "het"}));
   EXPECT_EQ(rows.field(QStringLiteral("datum")).asDate(), QDate(2019, 3, 10));
   rows.last();
   EXPECT_EQ(rows.field(QStringLiteral("datum")).asDate(), QDate(2039, 3, 4));
-  EXPECT_FALSE(form.DBGrid1->model()->flags(form.DBGrid1->model()->index(0, 1)).testFlag(Qt::ItemIsEditable));
+  EXPECT_FALSE(form.DBGridMAIN->model()->flags(form.DBGridMAIN->model()->index(0, 1)).testFlag(Qt::ItemIsEditable));
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Naptár sorok"));
   form.hide();
   EXPECT_FALSE(rows.isOpen());

@@ -325,15 +325,15 @@ TEST_F(ProjektFormTest, HeaderFiguresTabsAndToolBarsOfAProjectPlannedByHand) {
             (QStringList{"Újtétel felvitele", "Visszavonás", "Tétel törlés", "-", "Táblázat oszlopainak karbantartása",
                          "Táblázat oszlopbeállításainak mentése"}));
   for (DBGrid* grid :
-       {form.DBGrid_arbevetel, form.DBGrid_szallitoi, form.KorrekcioTartozas.grid, form.KorrekcioKoveteles.grid}) {
+       {form.RxDBGrid_Arbevetel, form.RxDBGrid_szallitoi, form.KorrekcioTartozas.grid, form.KorrekcioKoveteles.grid}) {
     const QStringList menu = texts(grid->popupMenu()->actions());
     EXPECT_EQ(menu.mid(menu.size() - 2),
               (QStringList{"Táblázat oszlopainak karbantartása", "Táblázat oszlopbeállításainak mentése"}))
         << grid->objectName().toStdString();
   }
   for (const char* name :
-       {"OszlopMentes_tervezes", "OszlopMentes_Arbevetel", "OszlopMentes_szallitoi", "OszlopMentes_korrekcio_tartozas",
-        "OszlopKarbantartas_korrekcio_koveteles", "Ujtetel_korrekcio_tartozas", "Rogzites_korrekcio_koveteles"})
+       {"OszlopMentes_tervezes", "OszlopMentes_Arbevetel", "OszlopMentes_szallitoi", "OszlopMentes_Korrekcio_tartozas",
+        "OszlopKarbantartas_Korrekcio_koveteles", "Ujtetel_korrekcio_tartozas", "Rogzites_korrekcio_koveteles"})
     EXPECT_NE(form.findChild<QAction*>(QLatin1String(name)), nullptr) << name;
   EXPECT_TRUE(dialogs.calls().empty());
 }
@@ -643,7 +643,7 @@ TEST_F(ProjektFormTest, TitlesSortThePlannedItemsAndDatumTwiceSortsDescending) {
 TEST_F(ProjektFormTest, CustomerDocumentsShowWhatIsOpenPaidAndEarned) {
   const test::OwnTempFolder own;
   open(kKezi);
-  DBGrid* grid = form.DBGrid_arbevetel;
+  DBGrid* grid = form.RxDBGrid_Arbevetel;
   EXPECT_EQ(titles(grid),
             (QStringList{"Dátum", "Bizonylat", "Bizonylatszám", "Kelte", "Telj.dátuma", "Fiz.határidő",
                          "Nettó árbevétel", "Bruttó árbevétel", "Fizetve", "Nyilv.ár", "Haszon", "Vevő"}));
@@ -690,7 +690,7 @@ TEST_F(ProjektFormTest, CustomerDocumentsShowWhatIsOpenPaidAndEarned) {
 
 TEST_F(ProjektFormTest, SupplierInvoicesSumTheirPaymentsAndSortByTitle) {
   open(kKezi);
-  DBGrid* grid = form.DBGrid_szallitoi;
+  DBGrid* grid = form.RxDBGrid_szallitoi;
   EXPECT_EQ(titles(grid), (QStringList{"Kelte", "Bizonylatszám", "Telj.dátum", "Fiz.határidő", "Nettó", "Bruttó",
                                        "Fizetve", "Partner", "Ország", "Iszám", "Település", "Utca"}));
   EXPECT_EQ(column(grid, QStringLiteral("bizonylatszam")), (QStringList{"GZ-402", "GZ-401"}));
@@ -735,7 +735,7 @@ TEST_F(ProjektFormTest, CorrectionsAreEnteredWithoutVatAndMoveTheFinancialBalanc
   EXPECT_EQ(form.Figures->Label_kot_korrekcio->text(), QStringLiteral("8700,5"));
   EXPECT_EQ(form.Figures->Label_kov_korrekcio->text(), QStringLiteral("-4 000"));
   // Receivables: every payer's payments count here, round(234 000 - 517 000) - 4 000.
-  EXPECT_EQ(form.Figures->Label_kov_egyenleg->text(), QStringLiteral("- 287 000")) << "grouped as GroupThousands does";
+  EXPECT_EQ(form.Figures->Label_kov_egyenleg->text(), QStringLiteral("-287 000")) << "grouped as GroupThousands does";
 
   Dataset& tartozas = *form.Korrekcio_tartozasZQuery;
   tartozas.locate(QStringLiteral("leiras"), QStringLiteral("kézi 4"));
@@ -883,11 +883,11 @@ TEST_F(ProjektFormTest, APlannedItemChangedOnAnotherWorkstationIsAQuestion) {
 }
 
 TEST_F(ProjektFormTest, StoredLayoutsAreAppliedToEveryGridOnShow) {
-  const QList<QPair<QString, QString>> hidden{{"DBGrid_tervezes", "afa"},
-                                              {"DBGrid_arbevetel", "kelte"},
-                                              {"DBGrid_szallitoi", "partner_orszag"},
-                                              {"DBGrid_korrekcio_tartozas", "leiras"},
-                                              {"DBGrid_korrekcio_koveteles", "leiras"}};
+  const QList<QPair<QString, QString>> hidden{{"RxDBGrid_tervezes", "afa"},
+                                              {"RxDBGrid_Arbevetel", "kelte"},
+                                              {"RxDBGrid_szallitoi", "partner_orszag"},
+                                              {"RxDBGrid_Korrekcio_tartozas", "leiras"},
+                                              {"RxDBGrid_Korrekcio_koveteles", "leiras"}};
   for (const auto& [grid, field] : hidden)
     dm.SetGrid(QStringLiteral("admin2"), QStringLiteral("projektForm"), grid + QStringLiteral("0") + field, 1, 50, 0);
   open(kKezi);
@@ -905,8 +905,8 @@ TEST_F(ProjektFormTest, StoredLayoutsAreAppliedToEveryGridOnShow) {
   EXPECT_EQ(sql(QStringLiteral("SELECT string_agg(grid || ':' || n, ' ' ORDER BY grid)"
                                " FROM (SELECT split_part(columnname, '0', 1) AS grid, count(*) AS n FROM _grids"
                                " WHERE formname = 'projektForm' AND userid = 'admin2' GROUP BY 1) AS g")),
-            QStringLiteral("DBGrid_arbevetel:12 DBGrid_korrekcio_koveteles:3 DBGrid_korrekcio_tartozas:3 "
-                           "DBGrid_szallitoi:12 DBGrid_tervezes:6"));
+            QStringLiteral("RxDBGrid_Arbevetel:12 RxDBGrid_Korrekcio_koveteles:3 RxDBGrid_Korrekcio_tartozas:3 "
+                           "RxDBGrid_szallitoi:12 RxDBGrid_tervezes:6"));
   EXPECT_TRUE(dialogs.calls().empty());
 }
 

@@ -5,7 +5,9 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -75,6 +77,42 @@ TEST_F(PartnerFormTest, TheWindowHasItsTabsActionsAndMenu) {
   EXPECT_TRUE(window.Edit_Nev->hasFocus());
   EXPECT_EQ(window.DBEdit_kod->text(), QStringLiteral("%1").arg(field("kod").toInt(), 8, 10, QLatin1Char('0')));
   EXPECT_EQ(window.DBEdit_fizetesmod_str->text(), QStringLiteral("Átutalás"));
+}
+
+TEST_F(PartnerFormTest, EveryColumnTitleFitsItsColumn) {
+  addPartner(QStringLiteral("Alfa Kft."));
+  showActive();
+  DBGrid& grid = *window.DBGridMAIN;
+  const QFontMetrics metrics(grid.horizontalHeader()->font());
+  QStringList cut;
+  for (int position = 0; position < grid.columnCount(); ++position)
+    if (grid.isVisibleAt(position) && grid.widthAt(position) <= metrics.horizontalAdvance(grid.titleAt(position)))
+      cut << grid.titleAt(position);
+  EXPECT_EQ(cut, QStringList());
+  EXPECT_GE(grid.columnCount(), 9);
+}
+
+// The five fields that may not stay empty carry the required colour in every scheme,
+// marked by their binder; the others keep their scheme's colour.
+TEST_F(PartnerFormTest, RequiredFieldsTakeTheRequiredColourInEveryScheme) {
+  addPartner(QStringLiteral("Alfa Kft."));
+  const QList<QWidget*> required{window.FirstField, window.DBEdit_Iszam, window.DBEdit_Telepules, window.DBEdit_Cim,
+                                 window.DBComboBox_Orszag};
+  auto* other = child<QLineEdit>("DBEdit_szoveges_kod");
+  for (int scheme = 1; scheme <= 5; ++scheme) {
+    db.exec(QStringLiteral("UPDATE _setup SET color_main = %1 WHERE userid = 'admin'").arg(scheme));
+    dm.clearUserCache();
+    dm.SetSetup(QStringLiteral("admin"));
+    showActive();
+    for (QWidget* widget : required) {
+      EXPECT_TRUE(isRequiredField(widget)) << widget->objectName().toStdString();
+      EXPECT_EQ(widget->palette().color(QPalette::Base), kRequiredFieldColor)
+          << "scheme " << scheme << " " << widget->objectName().toStdString();
+    }
+    EXPECT_FALSE(isRequiredField(other));
+    EXPECT_NE(other->palette().color(QPalette::Base), kRequiredFieldColor) << "scheme " << scheme;
+    window.hide();
+  }
 }
 
 // ---- filters --------------------------------------------------------------------------------------

@@ -304,8 +304,7 @@ TEST_F(SubListTest, MovingToAnotherPartnerSavesThePendingAddressOrStays) {
       if (rows().value(r, rows().fieldIndex(QStringLiteral("kod"))).toInt() == kod) row = r;
     ASSERT_GE(row, 0);
     const QModelIndex index = window.DBGridMAIN->model()->index(row, 0);
-    QTest::mouseClick(window.DBGridMAIN->viewport(), Qt::LeftButton, {},
-                      window.DBGridMAIN->visualRect(index).center());
+    QTest::mouseClick(window.DBGridMAIN->viewport(), Qt::LeftButton, {}, window.DBGridMAIN->visualRect(index).center());
   };
 
   QTest::mouseClick(window.Cimtar->ButtonUj, Qt::LeftButton);
@@ -430,6 +429,23 @@ TEST_F(SubListTest, SelectionReturnsCodeAndNameAndShowsTheAddressChoice) {
   EXPECT_EQ(billing, expected);
   EXPECT_EQ(delivery, expected);
   EXPECT_EQ(deliveryRow, 1) << "the delivery list starts on the postal address";
+
+  // A filter that finds nothing leaves both lists empty, not an address of nobody.
+  int billingLeft = -1;
+  int deliveryLeft = -1;
+  modal.setHandler([&](QDialog&) {
+    typeInto(window.Edit_Nev, QStringLiteral("Nincs ilyen partner"));
+    refresh();
+    EXPECT_EQ(rows().recordCount(), 0);
+    billingLeft = window.ListBox_szamlazasi_cim->count();
+    deliveryLeft = window.ListBox_szallitasi_cim->count();
+    window.Kilepes->trigger();
+    return int(QDialog::Rejected);
+  });
+  EXPECT_FALSE(window.select({beta, 0, {}}).chosen);
+  EXPECT_EQ(billingLeft, 0);
+  EXPECT_EQ(deliveryLeft, 0);
+  typeInto(window.Edit_Nev, QString());
 
   // Closing without a choice hands back nothing.
   modal.setHandler([&](QDialog&) {

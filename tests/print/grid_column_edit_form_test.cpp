@@ -228,28 +228,40 @@ TEST_F(GridColumnEditFormTest, ACheckShowsOrHidesItsColumnAtOnce) {
   EXPECT_EQ(widths(), widthsBefore);
 }
 
-TEST_F(GridColumnEditFormTest, ClearingEveryCheckHidesEveryColumnAndClosingKeepsIt) {
+TEST_F(GridColumnEditFormTest, ClearingEveryCheckKeepsTheFirstColumnAndSaysSo) {
   const QHash<QString, int> widthsBefore = widths();
+  QList<bool> onlyFirst;
   open([&](GridColumnEditForm& shown) {
+    onlyFirst = QList<bool>(list()->count(), false);
+    onlyFirst[0] = true;
+    // The first column is hidden beforehand: clearing shows it again rather than none.
+    list()->setCurrentRow(0);
+    QTest::keyClick(list(), Qt::Key_Space);
+    ASSERT_FALSE(grid.isVisibleAt(0));
     shown.MindenKijelolesTorlese->trigger();
-    EXPECT_FALSE(listChecks().contains(true));
-    EXPECT_FALSE(gridVisibility().contains(true));
+    EXPECT_EQ(listChecks(), onlyFirst);
+    EXPECT_EQ(gridVisibility(), onlyFirst);
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(dialogs.calls()[0].text.startsWith(QStringLiteral("Legalább egy oszlop látható marad")))
+        << dialogs.calls()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.calls()[0].text.contains(grid.titleAt(0)));
     shown.Kilepes->trigger();
     EXPECT_FALSE(shown.isVisible());
   });
-  EXPECT_FALSE(gridVisibility().contains(true));
+  EXPECT_EQ(gridVisibility(), onlyFirst);
   // Closing stores nothing; the window's own save action does.
   EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from _grids")), QStringLiteral("0"));
 
   open([&](GridColumnEditForm& shown) {
-    EXPECT_FALSE(listChecks().contains(true));
+    EXPECT_EQ(listChecks(), onlyFirst);
     shown.MindenKijelolese->trigger();
     EXPECT_FALSE(listChecks().contains(false));
     EXPECT_EQ(list()->currentRow(), list()->count() - 1);
   });
   EXPECT_FALSE(gridVisibility().contains(false));
   EXPECT_EQ(widths(), widthsBefore);
-  EXPECT_TRUE(dialogs.calls().empty());
+  EXPECT_EQ(dialogs.calls().size(), 1u) << "checking every column says nothing";
 }
 
 TEST_F(GridColumnEditFormTest, TheGridsActionFindsTheEditorThroughTheRegistry) {

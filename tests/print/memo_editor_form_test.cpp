@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <functional>
 
 #include "app/dressing.h"
@@ -97,7 +101,7 @@ TEST_F(MemoEditorTest, SavingReturnsTheTextWithoutItsTrailingEmptyLines) {
     EXPECT_EQ(form.title(), QStringLiteral("Projekt megjegyzés"));
     EXPECT_EQ(form.Memo->toPlainText(), QStringLiteral("Első sor\n\nHarmadik sor\n\n\n"));
     EXPECT_EQ(form.focusWidget(), form.Memo);
-    EXPECT_EQ(form.Memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(form.Memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     // Offered here or everywhere, the least used first.
     EXPECT_EQ(listed(), (QStringList{"Mindenhol", "Azonos használat", "Gyakori", "Ritka"}));
     EXPECT_TRUE(form.DBCtrlGrid_megjegyzes_szovegreszek->isVisible());
@@ -138,6 +142,49 @@ TEST_F(MemoEditorTest, AClickedSnippetIsPastedAtTheCaretAndStaysOnTheClipboard) 
   });
   EXPECT_EQ(text, QStringLiteral("RitkaKezdet Azonos használat"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ritka"));
+}
+
+TEST_F(MemoEditorTest, ASnippetAfterAWordIsKeptApartByOneSpace) {
+  loadSnippets();
+  struct Case {
+    const char* text;
+    int from;
+    int to;  // the selection's end; equal to `from` for a bare caret
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Kezdet", 6, 6, "Kezdet Ritka"},                // after a word
+      {"Kezdet vége", 6, 11, "Kezdet Ritka"},          // a selection right after a word
+      {"Kezdet ", 7, 7, "Kezdet Ritka"},               // a space is there already
+      {"Kezdet\n", 7, 7, "Kezdet\nRitka"},             // at the start of a line
+      {"Első, második", 5, 5, "Első, Ritka második"},  // after a punctuation mark
+  };
+  QString text;
+  edit(text, QStringLiteral("Projekt megjegyzés"), [&] {
+    for (const Case& c : cases) {
+      form.Memo->setPlainText(QString::fromUtf8(c.text));
+      QTextCursor cursor = form.Memo->textCursor();
+      cursor.setPosition(c.from);
+      cursor.setPosition(c.to, QTextCursor::KeepAnchor);
+      form.Memo->setTextCursor(cursor);
+      clickSnippet(3);
+      EXPECT_EQ(form.Memo->toPlainText(), QString::fromUtf8(c.expected)) << c.text;
+      EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ritka")) << "the clipboard keeps the snippet";
+    }
+    form.Rogzit->trigger();
+  });
+  EXPECT_EQ(text, QStringLiteral("Első, Ritka második"));
+}
+
+TEST_F(MemoEditorTest, ALongLineWrapsAtTheWindowsWidth) {
+  QString text = QStringLiteral("szó ").repeated(200);
+  int lines = 0;
+  edit(text, QStringLiteral("Projekt megjegyzés"), [&] {
+    lines = form.Memo->document()->firstBlock().layout()->lineCount();
+    EXPECT_EQ(form.Memo->horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways";
+    form.Visszavon->trigger();
+  });
+  EXPECT_GT(lines, 1);
 }
 
 TEST_F(MemoEditorTest, WithoutSnippetsTheTextAreaFillsTheWindow) {

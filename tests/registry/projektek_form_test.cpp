@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -132,6 +134,27 @@ struct ProjektekFormTest : ::testing::Test {
 };
 
 // ---- the list -------------------------------------------------------------------------------
+
+// Titles such as "Rögzítés időpontja" read in full; a narrower width the user stored
+// still wins, and its title is then cut at its end.
+TEST_F(ProjektekFormTest, EveryColumnTitleFitsItsColumnUnlessTheUserStoredItNarrower) {
+  dm.SetGrid(QStringLiteral("admin"), QStringLiteral("ProjektekForm"), QStringLiteral("DBGridMAIN0m_userid"), 0, 40, 1);
+  show();
+  DBGrid& grid = *window.DBGridMAIN;
+  const QHeaderView* titles = grid.horizontalHeader();
+  EXPECT_TRUE(titles->defaultAlignment() & Qt::AlignLeft);
+  const QFontMetrics metrics(titles->font());
+  int checked = 0;
+  for (int position = 0; position < grid.columnCount(); ++position) {
+    if (!grid.isVisibleAt(position) || grid.fieldAt(position) == QLatin1String("m_userid")) continue;
+    ++checked;
+    EXPECT_GT(grid.widthAt(position), metrics.horizontalAdvance(grid.titleAt(position)))
+        << grid.titleAt(position).toStdString();
+  }
+  EXPECT_GE(checked, 6);
+  EXPECT_EQ(grid.fieldWidth(QStringLiteral("m_userid")), 40);
+  EXPECT_GE(grid.fieldWidth(QStringLiteral("c_time")), metrics.horizontalAdvance(QStringLiteral("Rögzítés időpontja")));
+}
 
 TEST_F(ProjektekFormTest, ShowsTheProjectsWithTheirNamesAndCodesOfEightDigits) {
   show();
