@@ -15,7 +15,9 @@ QString GetProgramVersion(int major, int minor, int release) {
   return QStringLiteral("%1.%2%3").arg(major).arg(minor).arg(release);
 }
 
-QString GetProgramVersion() { return GetProgramVersion(ZELVIK_VERSION_MAJOR, ZELVIK_VERSION_MINOR, ZELVIK_VERSION_PATCH); }
+QString GetProgramVersion() {
+  return GetProgramVersion(ZELVIK_VERSION_MAJOR, ZELVIK_VERSION_MINOR, ZELVIK_VERSION_PATCH);
+}
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
   setObjectName(QStringLiteral("AboutBox"));

@@ -18,8 +18,8 @@ class Startup {
   Startup(TDM& dm, AboutBox* splash, std::function<ConnectForm*()> connectForm);
 
   // Loads the settings, asks for the public address, connects (through the connection
-// dialog while that fails), runs the update scripts and opens the shared datasets;
-// false when the program is to end.
+  // dialog while that fails), runs the update scripts and opens the shared datasets;
+  // false when the program is to end.
   bool DataModuleCreate();
   bool endRequested() const { return m_endRequested; }
   bool connected() const;

@@ -226,8 +226,9 @@ TEST(InstallationSettingsTest, MissingKeysKeepTheDefaultsAndAnEmptyKeyStaysEmpty
             defaults.publicAddressBaseUrl);
 
   const QString path = folder.path() + QStringLiteral("/installation.ini");
-  ASSERT_TRUE(replaceFile(path, "[Installation]\r\nPublicAddressUrl=\r\nSupportPhone= +36 30 123 4567 \r\n"
-                                "[Other]\r\nHostedServer=nem.ez\r\n"));
+  ASSERT_TRUE(replaceFile(path,
+                          "[Installation]\r\nPublicAddressUrl=\r\nSupportPhone= +36 30 123 4567 \r\n"
+                          "[Other]\r\nHostedServer=nem.ez\r\n"));
   const InstallationSettings read = ReadInstallationSettings(path);
   EXPECT_TRUE(read.publicAddressBaseUrl.isEmpty());
   EXPECT_EQ(read.supportPhone, QStringLiteral("+36 30 123 4567"));
