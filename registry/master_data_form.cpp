@@ -21,10 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
-#include "app/field_binder.h"
 #include "app/grid_layout.h"
 #include "app/guard.h"
 #include "app/installation.h"
@@ -34,6 +32,8 @@
 #include "data/dialogs.h"
 #include "data/tdm.h"
 #include "data/ui_hooks.h"
+#include "app/action_icons.h"
+#include "app/field_binder.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {
@@ -369,8 +369,7 @@ QString MasterDataForm::dialogCaption() const {
 
 void MasterDataForm::noRightMessage() {
   Dialogs::instance().message(
-      dialogCaption(),
-      patternText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
+      dialogCaption(), patternText(QStringLiteral("Nincsjog!"), QStringLiteral("Nincs jogosultsága ehhez a művelethez!")),
       MsgIcon::Warning, MsgOk, MsgOk);
 }
 
@@ -627,8 +626,8 @@ void MasterDataForm::deleteRow() {
     return;
   }
   if (!deleteAllowed()) return;
-  if (!Dialogs::instance().ask(
-          dialogCaption(), patternText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?"))))
+  if (!Dialogs::instance().ask(dialogCaption(),
+                               patternText(QStringLiteral("torolheto?"), QStringLiteral("Törölhető a kijelölt tétel?"))))
     return;
   if (m_query->isEmpty()) return;
   const bool newRow = m_query->state() == Dataset::State::Insert;
@@ -864,7 +863,8 @@ bool MasterDataForm::keyPressed(QObject* watched, QKeyEvent* key) {
       guarded([this] { deleteRow(); });
       return true;
     default:
-      if (onGrid && (pending() || otherChangesPending()) && isNavigationKey(key->key())) return !saveBeforeLeavingRow();
+      if (onGrid && (pending() || otherChangesPending()) && isNavigationKey(key->key()))
+        return !saveBeforeLeavingRow();
       return false;
   }
 }
