@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/about_box.h"
@@ -27,7 +29,9 @@
 #include "app/modal.h"
 #include "app/progress_form.h"
 #include "app/startup.h"
+#include "data/db_error.h"
 #include "data/paths.h"
+#include "data/session.h"
 #include "data/tdm.h"
 #include "data/text_file.h"
 #include "tests/support/own_temp_folder.h"
@@ -402,4 +406,48 @@ TEST_F(StartupTest, AnUnsafeTemporaryFolderIsReportedOnceAndTheStartGoesOn) {
       QStringLiteral("A program ideiglenes mappája (%1) nem használható: szimbolikus hivatkozás áll a helyén.")
           .arg(folder)))
       << dialogs.calls()[0].text.toStdString();
+}
+
+// The real busy window during a reconnect: it shows each try and a "Mégse" button that
+// keeps the other windows from input; pressing it ends the wait with the usual error.
+TEST(ReconnectBusyWindow, ShowsTheTriesAndItsStopButtonEndsTheWait) {
+  ProgressForm busy;
+  AppUiHooks hooks(&busy);
+  QWidget mainWindow;
+  mainWindow.show();
+  ConnectionParams away = TestDatabase::serverParams(QStringLiteral("postgres"));
+  away.host = QStringLiteral("127.0.0.1");
+  away.port = 1;  // nothing listens there
+  Session session(QStringLiteral("ZConnection"), Session::Isolation::ReadCommitted, true);
+  session.setParams(away);
+
+  QStringList seen;
+  bool buttonShown = false;
+  bool modal = false;
+  QTimer observer;
+  QObject::connect(&observer, &QTimer::timeout, [&] {
+    if (!busy.isVisible()) return;
+    if (!seen.contains(busy.text())) seen << busy.text();
+    buttonShown = busy.stopButton()->isVisible();
+    modal = busy.windowModality() == Qt::ApplicationModal;
+    if (seen.size() == 2) busy.stopButton()->click();
+  });
+  observer.start(100);
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    session.ensureAlive(QStringLiteral("Q"), QStringLiteral("Dataset"), 30);
+    FAIL() << "no error";
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.message(), QStringLiteral("PingServer error!"));
+  }
+  EXPECT_LT(timer.elapsed(), 10000);
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("Kapcsolódás az adatbázishoz \u2026 (1/30)"),
+                               QStringLiteral("Kapcsolódás az adatbázishoz \u2026 (2/30)")}));
+  EXPECT_TRUE(buttonShown);
+  EXPECT_TRUE(modal);
+  EXPECT_FALSE(busy.isVisible());
+  EXPECT_EQ(busy.windowModality(), Qt::NonModal);
+  EXPECT_TRUE(busy.stopButton()->isHidden());
+  EXPECT_FALSE(busy.stopRequested());
 }
