@@ -309,7 +309,9 @@ TEST(ConnectFormTest, TheActionBarTakesTheHeadersColour) {
     ASSERT_TRUE(header && bar);
     EXPECT_TRUE(bar->autoFillBackground());
     EXPECT_EQ(bar->palette().color(QPalette::Window), header->palette().color(QPalette::Window));
-    if (schemes) EXPECT_EQ(header->palette().color(QPalette::Window), ActiveColors()[SlotWindow]);
+    if (schemes) {
+      EXPECT_EQ(header->palette().color(QPalette::Window), ActiveColors()[SlotWindow]);
+    }
     ClearColorSchemes();
   }
 }
