@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -287,8 +288,8 @@ QMargins frameMargins(const QWidget* window) {
 
 // The title bar and borders count: a window whose inside is as large as the work area
 // reaches below the screen with its bottom tool bar. The window manager tells the
-// frame only once it has framed the window, so a window not yet shown is fitted again
-// when its frame becomes known.
+// frame only once it has framed the window, so the window is fitted again when its
+// frame becomes known.
 class FrameFitter : public QObject {
  public:
   FrameFitter(QWidget* window, const QRect& area) : QObject(window), m_window(window), m_area(area) {
@@ -296,22 +297,23 @@ class FrameFitter : public QObject {
     delete window->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
     setObjectName(QLatin1String(kName));
     fit();
-    if (!window->isVisible())
+    // Dressing runs in the show handler, before the window manager has framed the window.
+    if (m_fittedFrame.isNull())
       window->installEventFilter(this);
     else
       deleteLater();
   }
 
+  // The frame shows up with no event of its own (the first paint or activation after
+  // it is the first to know), and the fit waits until that event is over.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (watched == m_window && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
-        frameMargins(m_window) != m_fittedFrame && !m_window->isMaximized()) {
-      fit();
-      if (!m_fittedFrame.isNull()) {
-        m_window->removeEventFilter(this);
-        deleteLater();
-      }
-    }
+    (void)event;
+    if (watched != m_window || frameMargins(m_window) == m_fittedFrame) return false;
+    m_window->removeEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+      if (!m_window->isMaximized()) fit();
+      deleteLater();
+    });
     return false;
   }
 
