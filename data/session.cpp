@@ -189,22 +189,20 @@ void Session::log(const QString& queryName, const QString& queryClass, const QSt
   }
 }
 
-// The user sees each try on the busy window and may stop waiting; a stop ends the
-// loop as the time-out does.
+// A server that answers at once is back without a word. Otherwise the user sees each
+// failed try on the busy window and may stop waiting; a stop ends the loop as the
+// time-out does. Events are handled only while waiting, never before the first try, so
+// a quick reconnect cannot run other work in the middle of the caller's.
 void Session::reconnectLoop(const QString& queryName, const QString& queryClass, int timeoutSeconds) {
   UiHooks& ui = UiHooks::instance();
   ui.setCursor(CursorShape::Busy);
-  const bool ownBusyWindow = !ui.busyVisible();
-  if (ownBusyWindow) ui.busyShow(timeoutSeconds);
-  ui.busyOfferStop(true);
+  bool ownBusyWindow = false;
+  bool busyShown = false;
   disconnectFromServer();
   QElapsedTimer elapsed;
   elapsed.start();
   const qint64 timeoutMs = qint64(timeoutSeconds) * 1000;
-  for (int tries = 1; !isConnected() && elapsed.elapsed() < timeoutMs && !ui.busyStopRequested(); ++tries) {
-    ui.busySetText(QStringLiteral("Kapcsolódás az adatbázishoz \u2026 (%1/%2)").arg(tries).arg(timeoutSeconds));
-    ui.busySetPosition(tries);
-    ui.processEvents();
+  for (int tries = 1; elapsed.elapsed() < timeoutMs; ++tries) {
     QElapsedTimer attempt;
     attempt.start();
     try {
@@ -214,14 +212,24 @@ void Session::reconnectLoop(const QString& queryName, const QString& queryClass,
     }
     if (isConnected()) break;
     log(queryName, queryClass, QStringLiteral("* reconnect: Unsuccessful"));
+    if (!busyShown) {
+      busyShown = true;
+      ownBusyWindow = !ui.busyVisible();
+      if (ownBusyWindow) ui.busyShow(timeoutSeconds);
+      ui.busyOfferStop(true);
+    }
+    ui.busySetText(QStringLiteral("Kapcsolódás az adatbázishoz \u2026 (%1/%2)").arg(tries).arg(timeoutSeconds));
+    ui.busySetPosition(tries);
+    ui.processEvents();
     // A refused connection fails at once; pacing the attempts keeps a dead server
     // from turning the wait into a busy loop, and the stop button answers meanwhile.
     while (attempt.elapsed() < 1000 && elapsed.elapsed() < timeoutMs && !ui.busyStopRequested()) {
       QThread::msleep(50);
       ui.processEvents();
     }
+    if (ui.busyStopRequested()) break;
   }
-  ui.busyOfferStop(false);
+  if (busyShown) ui.busyOfferStop(false);
   if (ownBusyWindow) ui.busyHide();
   ui.setCursor(CursorShape::Default);
 }
