@@ -10,9 +10,9 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
-#include <QWindow>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <ostream>
 #include <vector>
 
