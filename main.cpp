@@ -76,6 +76,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   // Set first: the box of an error that ends the start-up is captioned with it.
   application.setApplicationName(QStringLiteral("Zelvik CashFlow"));
+  zelvik::SpeakHungarian();
   zelvik::QtDialogs dialogs;
   zelvik::Dialogs::install(&dialogs);
   zelvik::installTerminateHandler();

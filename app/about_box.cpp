@@ -12,10 +12,12 @@
 namespace zelvik {
 
 QString GetProgramVersion(int major, int minor, int release) {
-  return QStringLiteral("V%1.%2%3").arg(major).arg(minor).arg(release);
+  return QStringLiteral("%1.%2%3").arg(major).arg(minor).arg(release);
 }
 
-QString GetProgramVersion() { return GetProgramVersion(ZELVIK_VERSION_MAJOR, ZELVIK_VERSION_MINOR, ZELVIK_VERSION_PATCH); }
+QString GetProgramVersion() {
+  return GetProgramVersion(ZELVIK_VERSION_MAJOR, ZELVIK_VERSION_MINOR, ZELVIK_VERSION_PATCH);
+}
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
   setObjectName(QStringLiteral("AboutBox"));
@@ -33,7 +35,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | 
   subtitle->setObjectName(QStringLiteral("Label_Alcim"));
   subtitle->setFont(QFont(QStringLiteral("Arial"), 24));
   subtitle->setStyleSheet(QStringLiteral("color: #2E75B6;"));
-  auto* version = new QLabel(GetProgramVersion(), this);
+  auto* version = new QLabel(QStringLiteral("V") + GetProgramVersion(), this);
   version->setObjectName(QStringLiteral("Label_Verzio"));
   version->setFont(QFont(QStringLiteral("Arial"), 10));
   version->setAlignment(Qt::AlignRight);

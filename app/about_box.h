@@ -8,8 +8,8 @@ class QFrame;
 
 namespace zelvik {
 
-// "V" + major + "." + minor and release written together; the build number is dropped,
-// so 1.1.0.7 reads "V1.10".
+// Major + "." + minor and release written together; the build number is dropped, so
+// 1.1.0.7 reads "1.10". The splash shows it after a "V".
 QString GetProgramVersion(int major, int minor, int release);
 QString GetProgramVersion();
 

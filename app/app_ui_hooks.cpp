@@ -36,6 +36,12 @@ void AppUiHooks::busyHide() {
   if (m_busy) m_busy->hide();
 }
 
+void AppUiHooks::busyOfferStop(bool offered) {
+  if (m_busy) m_busy->offerStop(offered);
+}
+
+bool AppUiHooks::busyStopRequested() const { return m_busy && m_busy->stopRequested(); }
+
 bool AppUiHooks::splashVisible() const { return m_splashVisible && m_splashVisible(); }
 
 void AppUiHooks::splashSetTableName(const QString& text) {

@@ -20,6 +20,8 @@ class AppUiHooks : public UiHooks {
   void busySetText(const QString& text) override;
   void busySetPosition(int position) override;
   void busyHide() override;
+  void busyOfferStop(bool offered) override;
+  bool busyStopRequested() const override;
   bool splashVisible() const override;
   void splashSetTableName(const QString& text) override;
   void setCursor(CursorShape shape) override;

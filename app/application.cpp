@@ -1,8 +1,11 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include "app/about_box.h"
@@ -14,6 +17,23 @@
 #include "data/tdm.h"
 
 namespace zelvik {
+
+bool SpeakHungarian() {
+  const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
+  QLocale::setDefault(hungarian);
+  // Lives as long as the application, which keeps a pointer to it.
+  static QTranslator* translator = nullptr;
+  if (translator) return true;
+  auto* loaded = new QTranslator(QCoreApplication::instance());
+  if (!loaded->load(hungarian, QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(loaded)) {
+    delete loaded;
+    return false;
+  }
+  translator = loaded;
+  return true;
+}
 
 Shell::Shell()
     : m_progress(std::make_unique<ProgressForm>()),

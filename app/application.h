@@ -7,6 +7,11 @@ class QWidget;
 
 namespace zelvik {
 
+// Hungarian for the whole program: the default locale (month and day names, numbers)
+// and Qt's own translations (standard buttons, dialogs), when the system has them.
+// Returns whether the translations were found and installed.
+bool SpeakHungarian();
+
 class AboutBox;
 class AppUiHooks;
 class ConnectForm;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs.h"
+#include "app/dressing.h"
 #include "app/installation.h"
 #include "data/text_file.h"
 
@@ -66,7 +67,7 @@ ConnectForm::ConnectForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
       QStringLiteral("Eredménytelen adatbázis kapcsolódás történt. Előfordulhat az adott IP címről nem \n"
                      "engedélyezett a hozzáférés. Esetleg a felhasználóinévhez kapcsolódó jelszó változott.\n\n"
                      "Ha a kapcsolódási hiba hosszabb ideig fennál,\n") +
-      QStringLiteral("hívja az ügyfélszolgálatot: ") + QLatin1String(installation::kSupportPhone));
+      QStringLiteral("hívja az ügyfélszolgálatot: ") + Installation().supportPhone);
   errorText->setMaximumHeight(96);
 
   Edit_IP = new QLineEdit(this);
@@ -99,7 +100,7 @@ ConnectForm::ConnectForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
   form->addRow(QStringLiteral("Kiszolgáló szerver neve:"),
                withDefault(
                    Edit_host, QStringLiteral("Button_host_default"),
-                   [this] { Edit_host->setText(QLatin1String(installation::kHostedServerName)); }, this));
+                   [this] { Edit_host->setText(Installation().hostedServerName); }, this));
   form->addRow(QStringLiteral("Adatbázis neve:"), Edit_DataBase);
   form->addRow(QStringLiteral("Kommunikációs protokol:"),
                withDefault(
@@ -191,6 +192,17 @@ bool ConnectForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ConnectForm::showEvent(QShowEvent* event) {
+  DressWindow(this);
+  // The action bar belongs to the header's colour here, dressed or not: at the first
+  // start no scheme is loaded yet and the dialog keeps its designed white.
+  const QColor headerColor = findChild<QWidget*>(QStringLiteral("PanelFej"))->palette().color(QPalette::Window);
+  for (QToolBar* bar : findChildren<QToolBar*>()) {
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, headerColor);
+    palette.setColor(QPalette::Button, headerColor);
+    bar->setPalette(palette);
+  }
   QDialog::showEvent(event);
   if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
   Edit_host->setFocus();

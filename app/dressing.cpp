@@ -25,9 +25,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 #include <optional>
 
 #include "app/busy_cursor.h"
@@ -280,6 +282,53 @@ class Dresser {
 
 bool isResizable(const QWidget* window) { return window->minimumSize() != window->maximumSize(); }
 
+QMargins frameMargins(const QWidget* window) {
+  return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+}
+
+// The title bar and borders count: a window whose inside is as large as the work area
+// reaches below the screen with its bottom tool bar. The window manager tells the
+// frame only once it has framed the window, so the window is fitted again when its
+// frame becomes known.
+class FrameFitter : public QObject {
+ public:
+  FrameFitter(QWidget* window, const QRect& area) : QObject(window), m_window(window), m_area(area) {
+    // One per window: the one of an earlier show may still wait for its frame.
+    delete window->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+    setObjectName(QLatin1String(kName));
+    fit();
+    // Dressing runs in the show handler, before the window manager has framed the window.
+    if (m_fittedFrame.isNull())
+      window->installEventFilter(this);
+    else
+      deleteLater();
+  }
+
+  // The frame shows up with no event of its own (the first paint or activation after
+  // it is the first to know), and the fit waits until that event is over.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    (void)event;
+    if (watched != m_window || frameMargins(m_window) == m_fittedFrame) return false;
+    m_window->removeEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+      if (!m_window->isMaximized()) fit();
+      deleteLater();
+    });
+    return false;
+  }
+
+ private:
+  void fit() {
+    m_fittedFrame = frameMargins(m_window);
+    m_window->setGeometry(m_area.marginsRemoved(m_fittedFrame));
+  }
+
+  static constexpr char kName[] = "FrameFitter";
+  QWidget* m_window;
+  QRect m_area;
+  QMargins m_fittedFrame;
+};
+
 void sizeWindow(QWidget* window) {
   const bool mainWindow = window->objectName() == QLatin1String("MenuForm");
   const bool fullScreen = HasSwitch(QStringLiteral("/FULL_SCREEN")) && isResizable(window) &&
@@ -287,8 +336,9 @@ void sizeWindow(QWidget* window) {
   if (!mainWindow && !fullScreen) return;
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  window->resize(screen->availableGeometry().size());
-  window->move(0, 0);
+  // Fitted also when maximised: that is the size it returns to.
+  new FrameFitter(window, screen->availableGeometry());
+  if (fullScreen) window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMetaObject>
 #include <QPointer>
+#include <QWindow>
 
 #include "app/window_registry.h"
 
@@ -39,8 +40,41 @@ int ScriptedModal::run(QDialog& dialog) {
   return result;
 }
 
+namespace {
+// Keeps a window above the window that opened it while it runs: the window manager holds
+// a transient window over its parent, and one opened from a window that stays on top
+// stays on top as well, or it would open behind its opener and the program would seem
+// to hang. The windows are not reparented, since every window lives until the program
+// ends and none owns another.
+class AboveOpener {
+ public:
+  AboveOpener(QDialog& dialog, QWidget* opener) : m_dialog(dialog) {
+    if (!opener || opener == &dialog) return;
+    const bool onTop = opener->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (onTop && !dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+      dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+      m_addedOnTop = true;
+    }
+    opener->winId();
+    dialog.winId();
+    dialog.windowHandle()->setTransientParent(opener->windowHandle());
+  }
+  ~AboveOpener() {
+    if (m_addedOnTop) m_dialog.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (QWindow* window = m_dialog.windowHandle()) window->setTransientParent(nullptr);
+  }
+  AboveOpener(const AboveOpener&) = delete;
+  AboveOpener& operator=(const AboveOpener&) = delete;
+
+ private:
+  QDialog& m_dialog;
+  bool m_addedOnTop = false;
+};
+}  // namespace
+
 int showModal(QDialog& dialog) {
   QWidget* active = QApplication::activeWindow();
+  const AboveOpener above(dialog, active);
   const QPointer<QWidget> previous = openers.value(&dialog);
   if (active && active != &dialog) openers.insert(&dialog, active);
   struct Restore {

@@ -27,7 +27,7 @@ ProxyConfig ReadProxyConfig(const QString& path);
 // installation's, tests point them at a local server.
 struct ProxyCheck {
   QString configPath = programFolder() + QStringLiteral("proxy.cfg");
-  QUrl testUrl = QUrl(QString::fromLatin1(installation::kProxyTestUrl));
+  QUrl testUrl = QUrl(Installation().proxyTestUrl);
   int timeoutMs = 1000;
 };
 
@@ -39,7 +39,7 @@ struct ProxyCheck {
 bool ApplyProxySettings(QNetworkAccessManager& client, const ProxyCheck& check = {});
 
 struct PublicIpQuery {
-  QString baseUrl = QString::fromLatin1(installation::kPublicAddressBaseUrl);
+  QString baseUrl = Installation().publicAddressBaseUrl;
   int timeoutMs = 3000;
   ProxyCheck proxy;
 };

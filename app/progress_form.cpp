@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -24,9 +25,14 @@ ProgressForm::ProgressForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindo
   m_bar = new QProgressBar(panel);
   m_bar->setObjectName(QStringLiteral("ProgressBar1"));
   m_bar->setTextVisible(false);
+  m_stop = new QPushButton(QStringLiteral("Mégse"), panel);
+  m_stop->setObjectName(QStringLiteral("Button_Megse"));
+  m_stop->hide();
+  connect(m_stop, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
   auto* inner = new QVBoxLayout(panel);
   inner->addWidget(m_label);
   inner->addWidget(m_bar);
+  inner->addWidget(m_stop, 0, Qt::AlignHCenter);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(panel);
@@ -53,5 +59,16 @@ void ProgressForm::setText(const QString& text) {
 QString ProgressForm::text() const { return m_label->text(); }
 int ProgressForm::position() const { return m_bar->value(); }
 int ProgressForm::maximum() const { return m_bar->maximum(); }
+
+void ProgressForm::offerStop(bool offered) {
+  m_stopRequested = false;
+  const bool visible = isVisible();
+  // Modality takes effect when the window is shown.
+  if (visible) hide();
+  setWindowModality(offered ? Qt::ApplicationModal : Qt::NonModal);
+  m_stop->setVisible(offered);
+  resize(width(), qMax(100, sizeHint().height()));
+  if (visible) show();
+}
 
 }  // namespace zelvik

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace zelvik {
 
@@ -22,9 +23,18 @@ class ProgressForm : public QWidget {
   int position() const;
   int maximum() const;
 
+  // A wait the user may give up shows "Mégse"; pressing it is remembered until the
+  // button is offered again. While offered the window keeps the other windows from
+  // input, so nothing starts work on the session that is being re-established.
+  void offerStop(bool offered);
+  bool stopRequested() const { return m_stopRequested; }
+  QPushButton* stopButton() const { return m_stop; }
+
  private:
   QLabel* m_label;
   QProgressBar* m_bar;
+  QPushButton* m_stop;
+  bool m_stopRequested = false;
 };
 
 }  // namespace zelvik

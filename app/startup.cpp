@@ -9,6 +9,7 @@
 #include "app/connect_form.h"
 #include "app/dialogs.h"
 #include "app/dressing.h"
+#include "app/installation.h"
 #include "app/machine_settings.h"
 #include "app/modal.h"
 #include "app/network_info.h"
@@ -32,6 +33,7 @@ const QStringList kKnownProtocols{QStringLiteral("postgresql-9"), QStringLiteral
 
 Startup::Startup(TDM& dm, AboutBox* splash, std::function<ConnectForm*()> connectForm)
     : scriptFolder(programFolder() + QStringLiteral("database_scripts/")),
+      publicAddressBaseUrl(Installation().publicAddressBaseUrl),
       m_dm(dm),
       m_splash(splash),
       m_connectForm(std::move(connectForm)) {}
@@ -61,6 +63,22 @@ void Startup::requestEnd() {
   m_dm.ZConnection().disconnectFromServer();
 }
 
+void Startup::askPublicAddress() {
+  MachineSettingsData& settings = MachineSettings();
+  if (publicAddressBaseUrl.isEmpty()) {
+    settings.InternetAvailable = false;
+    return;
+  }
+  progress(QStringLiteral("Internet ellenőrzés / ip cím lekérdezés"));
+  try {
+    PublicIpQuery query;
+    query.baseUrl = publicAddressBaseUrl;
+    settings.PublicIp = queryPublicIp ? queryPublicIp() : QueryPublicIp(query);
+  } catch (const std::exception&) {
+    settings.InternetAvailable = false;
+  }
+}
+
 bool Startup::DataModuleCreate() {
   UiHooks& ui = UiHooks::instance();
   m_dm.clearUserCache();
@@ -70,12 +88,7 @@ bool Startup::DataModuleCreate() {
 
   warnOfUnsafeTempFolder();
   if (m_splash && !m_splash->isVisible()) m_splash->show();
-  progress(QStringLiteral("Internet ellenőrzés / ip cím lekérdezés"));
-  try {
-    settings.PublicIp = queryPublicIp ? queryPublicIp() : QueryPublicIp();
-  } catch (const std::exception&) {
-    settings.InternetAvailable = false;
-  }
+  askPublicAddress();
   if (HasSwitch(QStringLiteral("/LOCALNET")) || HasSwitch(QStringLiteral("/LOCALSAFE")))
     settings.InternetAvailable = false;
   if (settings.Host.toLower() == QLatin1String("localhost") || HasSwitch(QStringLiteral("/LOCALSAFE"))) {
@@ -97,7 +110,7 @@ bool Startup::DataModuleCreate() {
     ui.setCursor(CursorShape::Default);
     return false;
   }
-  if (settings.PublicIp.isEmpty()) {
+  if (settings.PublicIp.isEmpty() && !publicAddressBaseUrl.isEmpty()) {
     Dialogs::instance().message(kDialogCaption,
                                 QStringLiteral("Valószínűleg nincs internet kapcsolat!\n"
                                                "A program egyes részfunkciói korlátozásra kerülnek!"),

@@ -17,13 +17,18 @@ class Startup {
  public:
   Startup(TDM& dm, AboutBox* splash, std::function<ConnectForm*()> connectForm);
 
-  // Runs steps 1 to 14; false when the program is to end.
+  // Loads the settings, asks for the public address, connects (through the connection
+  // dialog while that fails), runs the update scripts and opens the shared datasets;
+  // false when the program is to end.
   bool DataModuleCreate();
   bool endRequested() const { return m_endRequested; }
   bool connected() const;
 
   // The update scripts beside the program.
   QString scriptFolder;
+  // Where the public address is asked; empty: the installation has no such page, so
+  // there is neither a query nor a warning about the internet.
+  QString publicAddressBaseUrl;
   // The public-address query; replaceable so that a test needs no web endpoint.
   std::function<QString()> queryPublicIp;
 
@@ -35,6 +40,7 @@ class Startup {
   void requestEnd();
   void warnOfUnsafeTempFolder();
   void progress(const QString& text);
+  void askPublicAddress();
 
   TDM& m_dm;
   AboutBox* m_splash;

@@ -375,6 +375,11 @@ void MenuForm::openCalendar() {
   Session* session = &TDM::instance().ZConnection();
   _Flw_naptarZQuery->setSession(session);
   m_names.setSession(session);
+  // A lost server is found before the shown rows are dropped: when it stays away the
+  // calendar keeps what it showed.
+  if (_Flw_naptarZQuery->isOpen())
+    session->ensureAlive(_Flw_naptarZQuery->objectName(), QStringLiteral("Dataset"),
+                         _Flw_naptarZQuery->pingServerTimeout());
   _Flw_naptarZQuery->close();
   _Flw_naptarZQuery->open();
 }

@@ -189,6 +189,51 @@ void Session::log(const QString& queryName, const QString& queryClass, const QSt
   }
 }
 
+// A server that answers at once is back without a word. Otherwise the user sees each
+// failed try on the busy window and may stop waiting; a stop ends the loop as the
+// time-out does. Events are handled only while waiting, never before the first try, so
+// a quick reconnect cannot run other work in the middle of the caller's.
+void Session::reconnectLoop(const QString& queryName, const QString& queryClass, int timeoutSeconds) {
+  UiHooks& ui = UiHooks::instance();
+  ui.setCursor(CursorShape::Busy);
+  bool ownBusyWindow = false;
+  bool busyShown = false;
+  disconnectFromServer();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  const qint64 timeoutMs = qint64(timeoutSeconds) * 1000;
+  for (int tries = 1; elapsed.elapsed() < timeoutMs; ++tries) {
+    QElapsedTimer attempt;
+    attempt.start();
+    try {
+      connectToServer();
+    } catch (const ConnectionError&) {
+      disconnectFromServer();
+    }
+    if (isConnected()) break;
+    log(queryName, queryClass, QStringLiteral("* reconnect: Unsuccessful"));
+    if (!busyShown) {
+      busyShown = true;
+      ownBusyWindow = !ui.busyVisible();
+      if (ownBusyWindow) ui.busyShow(timeoutSeconds);
+      ui.busyOfferStop(true);
+    }
+    ui.busySetText(QStringLiteral("Kapcsolódás az adatbázishoz \u2026 (%1/%2)").arg(tries).arg(timeoutSeconds));
+    ui.busySetPosition(tries);
+    ui.processEvents();
+    // A refused connection fails at once; pacing the attempts keeps a dead server
+    // from turning the wait into a busy loop, and the stop button answers meanwhile.
+    while (attempt.elapsed() < 1000 && elapsed.elapsed() < timeoutMs && !ui.busyStopRequested()) {
+      QThread::msleep(50);
+      ui.processEvents();
+    }
+    if (ui.busyStopRequested()) break;
+  }
+  if (busyShown) ui.busyOfferStop(false);
+  if (ownBusyWindow) ui.busyHide();
+  ui.setCursor(CursorShape::Default);
+}
+
 void Session::ensureAlive(const QString& queryName, const QString& queryClass, int timeoutSeconds) {
   bool lost = !isConnected();
   if (!lost) {
@@ -202,28 +247,8 @@ void Session::ensureAlive(const QString& queryName, const QString& queryClass, i
   }
   if (!lost) return;
 
-  UiHooks& ui = UiHooks::instance();
   log(queryName, queryClass, QStringLiteral("Reconnect cycle starting now."));
-  ui.setCursor(CursorShape::Busy);
-  disconnectFromServer();
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (!isConnected() && elapsed.elapsed() < qint64(timeoutSeconds) * 1000) {
-    QElapsedTimer attempt;
-    attempt.start();
-    try {
-      connectToServer();
-    } catch (const ConnectionError&) {
-      disconnectFromServer();
-    }
-    if (isConnected()) break;
-    log(queryName, queryClass, QStringLiteral("* reconnect: Unsuccessful"));
-    // A refused connection fails at once; pacing the attempts keeps a dead server
-    // from turning the wait into a busy loop.
-    const qint64 left = 1000 - attempt.elapsed();
-    if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
-  }
-  ui.setCursor(CursorShape::Default);
+  reconnectLoop(queryName, queryClass, timeoutSeconds);
   if (!isConnected()) {
     log(queryName, queryClass, QStringLiteral("PingServer error!"));
     throw DbError(QStringLiteral("PingServer error!"), QStringLiteral("08006"));

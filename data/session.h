@@ -82,6 +82,7 @@ class Session : public QObject {
 
  private:
   void log(const QString& queryName, const QString& queryClass, const QString& message) const;
+  void reconnectLoop(const QString& queryName, const QString& queryClass, int timeoutSeconds);
   void loadCatalog(unsigned tableOid);
   [[noreturn]] void raise(pg_result* result);
   void command(const char* sql);

@@ -22,6 +22,10 @@ class UiHooks {
   virtual void busySetText(const QString& text) { (void)text; }
   virtual void busySetPosition(int position) { (void)position; }
   virtual void busyHide() {}
+  // A wait the user may give up: the busy window offers a stop button while offered,
+  // and busyStopRequested() tells whether it was pressed since.
+  virtual void busyOfferStop(bool offered) { (void)offered; }
+  virtual bool busyStopRequested() const { return false; }
 
   virtual bool splashVisible() const { return false; }
   virtual void splashSetTableName(const QString& text) { (void)text; }

@@ -742,7 +742,7 @@ void MasterDataForm::closePanel() {
 }
 
 void MasterDataForm::openHelp() {
-  urlOpener()(QUrl(masterdata::helpUrl(QLatin1String(installation::kOnlineHelpSite), m_config.helpPage)));
+  urlOpener()(QUrl(masterdata::helpUrl(Installation().onlineHelpSite, m_config.helpPage)));
 }
 
 bool MasterDataForm::filterCollapsed() const { return m_filterContent && m_filterContent->isHidden(); }

@@ -49,6 +49,10 @@ fi
 
 # The machine settings of this program folder point at the demo server.
 "$ZELVIK_ROOT/scripts/write_machine_settings.sh" "$ZELVIK_BUILD" "$SOCK" "$DB" DorvexUser qwt731
+# The demo installation has no public-address page: the start asks nobody on the
+# internet and shows no warning about it.
+printf '[Installation]\r\nPublicAddressUrl=\r\n' >"$ZELVIK_BUILD/installation.ini.new"
+mv "$ZELVIK_BUILD/installation.ini.new" "$ZELVIK_BUILD/installation.ini"
 
 log "starting Zelvik CashFlow"
 cd "$ZELVIK_BUILD"

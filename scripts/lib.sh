@@ -15,6 +15,7 @@ ZELVIK_PACKAGES=(
   libgtest-dev libgmock-dev
   libzip-dev libsane-dev sane-utils
   xvfb xauth fonts-liberation imagemagick poppler-utils
+  qt6-translations-l10n
 )
 
 log() { printf '\033[1m== %s\033[0m\n' "$*" >&2; }

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <memory>
@@ -396,13 +397,15 @@ TEST_P(SizingTest, WindowOpensOverTheWorkAreaOnlyWhenAllowed) {
   if (!c.resizable) window.setFixedSize(320, 200);
 
   DressWindow(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const QRect workArea = window.screen()->availableGeometry();
   if (c.expectFullScreen) {
-    EXPECT_EQ(window.size(), workArea.size());
-    EXPECT_EQ(window.pos(), QPoint(0, 0));
+    // The frame, title bar included, covers the work area and not more.
+    EXPECT_EQ(window.frameGeometry(), workArea);
+    EXPECT_EQ(window.isMaximized(), c.fullScreenSwitch);
   } else {
-    EXPECT_EQ(window.size(), QSize(320, 200));
-    EXPECT_EQ(window.pos(), QPoint(40, 30));
+    EXPECT_EQ(window.geometry(), QRect(40, 30, 320, 200));
   }
 }
 

@@ -4,25 +4,34 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include "app/about_box.h"
 #include "app/app_ui_hooks.h"
 #include "app/command_line.h"
 #include "app/connect_form.h"
 #include "app/dialogs.h"
+#include "app/dressing.h"
 #include "app/guard.h"
+#include "app/installation.h"
 #include "app/machine_settings.h"
 #include "app/modal.h"
 #include "app/progress_form.h"
 #include "app/startup.h"
+#include "data/db_error.h"
 #include "data/paths.h"
+#include "data/session.h"
 #include "data/tdm.h"
 #include "data/text_file.h"
 #include "tests/support/own_temp_folder.h"
@@ -181,6 +190,57 @@ TEST_F(StartupTest, NoPublicAddressWarnsAndGoesOn) {
                                                     "A program egyes részfunkciói korlátozásra kerülnek!"));
 }
 
+// An installation whose public-address page cannot be reached (a port nobody listens
+// on) warns; one that names no such page neither asks nor warns.
+TEST_F(StartupTest, AnUnreachableEndpointWarnsOfNoInternet) {
+  writeSettings(db.name());
+  quint16 closedPort = 0;
+  {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    closedPort = server.serverPort();
+  }
+  startup.queryPublicIp = nullptr;
+  startup.publicAddressBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(closedPort);
+  EXPECT_TRUE(startup.DataModuleCreate());
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].text.startsWith(QStringLiteral("Valószínűleg nincs internet kapcsolat!")));
+  EXPECT_FALSE(MachineSettings().InternetAvailable);
+}
+
+TEST_F(StartupTest, AnInstallationWithoutAnEndpointNeitherAsksNorWarns) {
+  writeSettings(db.name());
+  int queries = 0;
+  startup.queryPublicIp = [&] {
+    ++queries;
+    return QString();
+  };
+  startup.publicAddressBaseUrl.clear();
+  EXPECT_TRUE(startup.DataModuleCreate());
+  EXPECT_TRUE(startup.connected());
+  EXPECT_EQ(queries, 0);
+  EXPECT_EQ(dialogs.calls().size(), 0u);
+  EXPECT_FALSE(statusTexts.contains(QStringLiteral("Internet ellenőrzés / ip cím lekérdezés")));
+}
+
+TEST(InstallationSettingsTest, MissingKeysKeepTheDefaultsAndAnEmptyKeyStaysEmpty) {
+  test::OwnTempFolder folder;
+  const InstallationSettings defaults;
+  EXPECT_EQ(ReadInstallationSettings(folder.path() + QStringLiteral("/nincs.ini")).publicAddressBaseUrl,
+            defaults.publicAddressBaseUrl);
+
+  const QString path = folder.path() + QStringLiteral("/installation.ini");
+  ASSERT_TRUE(replaceFile(path,
+                          "[Installation]\r\nPublicAddressUrl=\r\nSupportPhone= +36 30 123 4567 \r\n"
+                          "[Other]\r\nHostedServer=nem.ez\r\n"));
+  const InstallationSettings read = ReadInstallationSettings(path);
+  EXPECT_TRUE(read.publicAddressBaseUrl.isEmpty());
+  EXPECT_EQ(read.supportPhone, QStringLiteral("+36 30 123 4567"));
+  EXPECT_EQ(read.hostedServerName, defaults.hostedServerName);
+  EXPECT_EQ(read.proxyTestUrl, defaults.proxyTestUrl);
+  EXPECT_EQ(read.onlineHelpSite, defaults.onlineHelpSite);
+}
+
 TEST(PrinterCheck, NoPrinterAtAllShowsTheMessageOnce) {
   ScriptedDialogs dialogs;
   EXPECT_FALSE(CheckDefaultPrinter({}));
@@ -192,9 +252,12 @@ TEST(PrinterCheck, NoPrinterAtAllShowsTheMessageOnce) {
 }
 
 TEST(AboutBox, VersionTextAndProgress) {
-  EXPECT_EQ(GetProgramVersion(1, 1, 0), QStringLiteral("V1.10"));
-  EXPECT_EQ(GetProgramVersion(2, 0, 3), QStringLiteral("V2.03"));
+  EXPECT_EQ(GetProgramVersion(1, 1, 0), QStringLiteral("1.10"));
+  EXPECT_EQ(GetProgramVersion(2, 0, 3), QStringLiteral("2.03"));
   AboutBox box;
+  const auto* label = box.findChild<QLabel*>(QStringLiteral("Label_Verzio"));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), QStringLiteral("V") + GetProgramVersion());
   EXPECT_TRUE(box.isVisible());
   box.IncProgress(QStringLiteral("egy"));
   box.IncProgress(QStringLiteral("kettő"));
@@ -231,6 +294,26 @@ TEST(ConnectFormTest, EnterMovesOnDefaultsFillAndOnlyTheActionsClose) {
   form.show();
   form.Megszakit->trigger();
   EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+// Dressed like every other window, and before any scheme is loaded its action bar still
+// shares the header's colour instead of the style's grey.
+TEST(ConnectFormTest, TheActionBarTakesTheHeadersColour) {
+  for (const bool schemes : {false, true}) {
+    SCOPED_TRACE(schemes ? "with colour schemes" : "before the schemes are loaded");
+    if (schemes) InitColorSchemes();
+    ConnectForm form;
+    form.show();
+    const auto* header = form.findChild<QWidget*>(QStringLiteral("PanelFej"));
+    const auto* bar = form.findChild<QToolBar*>(QStringLiteral("ActionToolBar1"));
+    ASSERT_TRUE(header && bar);
+    EXPECT_TRUE(bar->autoFillBackground());
+    EXPECT_EQ(bar->palette().color(QPalette::Window), header->palette().color(QPalette::Window));
+    if (schemes) {
+      EXPECT_EQ(header->palette().color(QPalette::Window), ActiveColors()[SlotWindow]);
+    }
+    ClearColorSchemes();
+  }
 }
 
 // The settings file is code page 1250: a Cyrillic password would be stored as "??????"
@@ -325,4 +408,48 @@ TEST_F(StartupTest, AnUnsafeTemporaryFolderIsReportedOnceAndTheStartGoesOn) {
       QStringLiteral("A program ideiglenes mappája (%1) nem használható: szimbolikus hivatkozás áll a helyén.")
           .arg(folder)))
       << dialogs.calls()[0].text.toStdString();
+}
+
+// The real busy window during a reconnect: it shows each try and a "Mégse" button that
+// keeps the other windows from input; pressing it ends the wait with the usual error.
+TEST(ReconnectBusyWindow, ShowsTheTriesAndItsStopButtonEndsTheWait) {
+  ProgressForm busy;
+  AppUiHooks hooks(&busy);
+  QWidget mainWindow;
+  mainWindow.show();
+  ConnectionParams away = TestDatabase::serverParams(QStringLiteral("postgres"));
+  away.host = QStringLiteral("127.0.0.1");
+  away.port = 1;  // nothing listens there
+  Session session(QStringLiteral("ZConnection"), Session::Isolation::ReadCommitted, true);
+  session.setParams(away);
+
+  QStringList seen;
+  bool buttonShown = false;
+  bool modal = false;
+  QTimer observer;
+  QObject::connect(&observer, &QTimer::timeout, [&] {
+    if (!busy.isVisible()) return;
+    if (!seen.contains(busy.text())) seen << busy.text();
+    buttonShown = busy.stopButton()->isVisible();
+    modal = busy.windowModality() == Qt::ApplicationModal;
+    if (seen.size() == 2) busy.stopButton()->click();
+  });
+  observer.start(100);
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    session.ensureAlive(QStringLiteral("Q"), QStringLiteral("Dataset"), 30);
+    FAIL() << "no error";
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.message(), QStringLiteral("PingServer error!"));
+  }
+  EXPECT_LT(timer.elapsed(), 10000);
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("Kapcsolódás az adatbázishoz \u2026 (1/30)"),
+                               QStringLiteral("Kapcsolódás az adatbázishoz \u2026 (2/30)")}));
+  EXPECT_TRUE(buttonShown);
+  EXPECT_TRUE(modal);
+  EXPECT_FALSE(busy.isVisible());
+  EXPECT_EQ(busy.windowModality(), Qt::NonModal);
+  EXPECT_TRUE(busy.stopButton()->isHidden());
+  EXPECT_FALSE(busy.stopRequested());
 }

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -494,3 +495,39 @@ TEST(MenuFormDemo, TheMainWindowOnTheDemoCompany) {
 }
 
 }  // namespace
+
+// F12 with the server away: the busy window counts the tries and offers to stop, the
+// stop ends the wait with the usual error, and the calendar keeps the rows it showed
+// instead of turning into an empty one. Once the server is back, F12 recovers.
+TEST_F(MenuFormTest, WhileTheServerIsAwayTheCalendarKeepsItsRowsAndTheWaitCanBeStopped) {
+  show();
+  test::RecordingHooks hooks;
+  hooks.stopAfterTexts = 2;
+  const ConnectionParams reachable = dm.ZConnection().params();
+  ConnectionParams away = reachable;
+  away.host = QStringLiteral("127.0.0.1");
+  away.port = 1;  // nothing listens there: the server is down
+  dm.ZConnection().setParams(away);
+  db.terminateBackend(dm.ZConnection().backendPid());
+
+  QElapsedTimer timer;
+  timer.start();
+  refresh();
+  EXPECT_LT(timer.elapsed(), 10000) << "the stop ends the 30 s wait";
+  EXPECT_EQ(hooks.busyTexts, (QStringList{QStringLiteral("Kapcsolódás az adatbázishoz \u2026 (1/30)"),
+                                          QStringLiteral("Kapcsolódás az adatbázishoz \u2026 (2/30)")}));
+  EXPECT_FALSE(hooks.busyShown);
+  EXPECT_FALSE(hooks.stopOffered);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].text.contains(QStringLiteral("PingServer error!")));
+  EXPECT_EQ(rows(), 33);
+  EXPECT_EQ(cell(rowOf(march(10)), QStringLiteral("partner_str")), QStringLiteral("Alfa Kft."));
+
+  dm.ZConnection().setParams(reachable);
+  hooks.stopAfterTexts = 0;
+  refresh();
+  EXPECT_TRUE(dm.ZConnection().isConnected());
+  EXPECT_EQ(rows(), 33);
+  EXPECT_EQ(currentDate(), march(15));
+  EXPECT_EQ(dialogs.calls().size(), 1u);
+}

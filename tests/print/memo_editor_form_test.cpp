@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QWindow>
 #include <functional>
 
 #include "app/dressing.h"
@@ -308,3 +309,18 @@ TEST_F(MemoEditorDemoTest, LooksFinishedOnTheDemoCompany) {
 }
 
 }  // namespace
+
+// Opened from a window (the remarks of the registry, say), the editor is held above it.
+TEST_F(MemoEditorTest, TheEditorOpensAboveTheWindowThatOpenedIt) {
+  QWidget opener;
+  opener.show();
+  QApplication::setActiveWindow(&opener);
+  QWindow* transientParent = nullptr;
+  QString text = QStringLiteral("szöveg");
+  edit(text, QStringLiteral("Projekt megjegyzés"), [&] {
+    transientParent = form.windowHandle() ? form.windowHandle()->transientParent() : nullptr;
+    form.Visszavon->trigger();
+  });
+  ASSERT_TRUE(opener.windowHandle());
+  EXPECT_EQ(transientParent, opener.windowHandle());
+}

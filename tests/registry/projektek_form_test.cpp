@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <ostream>
 #include <vector>
 
@@ -716,3 +717,23 @@ TEST(ProjektekFormDemo, TheRegistryWithItsBalancesOnTheDemoCompany) {
 }
 
 }  // namespace
+
+// The registry stays on top, so "Összesítő" used to open behind it and the program
+// seemed to hang: the summary opens above the registry and stays on top while it runs.
+TEST_F(ProjektekFormTest, TheSummaryOpensAboveTheRegistry) {
+  StandIn summary(QStringLiteral("Projekt_osszesitoForm"));
+  show();
+  QWindow* transientParent = nullptr;
+  bool onTop = false;
+  modal.setHandler([&](QDialog& shown) {
+    EXPECT_EQ(&shown, &summary);
+    transientParent = shown.windowHandle() ? shown.windowHandle()->transientParent() : nullptr;
+    onTop = shown.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return int(QDialog::Rejected);
+  });
+  window.IdoTablazatNezet->trigger();
+  ASSERT_EQ(modal.shown(), 1);
+  ASSERT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(transientParent, window.windowHandle());
+  EXPECT_TRUE(onTop);
+}
