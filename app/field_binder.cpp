@@ -21,15 +21,6 @@ QString numberText(const QVariant& value) {
   return number ? format::editNumber(*number) : value.toString();
 }
 
-// A refused entry keeps the focus in its box, so the user corrects it where it is.
-void keepFocus(QWidget* widget) {
-  QPointer<QWidget> target(widget);
-  QTimer::singleShot(0, widget, [target] {
-    if (!target || !target->isVisible()) return;
-    target->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(target.data())) edit->selectAll();
-  });
-}
 }  // namespace
 
 QDate parseDateText(const QString& text) {
@@ -89,7 +80,7 @@ void FieldBinder::bind(QWidget* widget, const QString& field, Kind kind) {
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     connect(edit, &QLineEdit::textEdited, this, [this, index] { guarded([&] { typed(index); }); });
     connect(edit, &QLineEdit::editingFinished, this, [this, index] {
-      if (!guarded([&] { flushOne(m_bindings[index]); })) keepFocus(m_bindings[index].widget);
+      if (!guarded([&] { flushOne(m_bindings[index]); })) keepFocusAfterRefusal(m_bindings[index].widget);
     });
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
     connect(box, &QCheckBox::clicked, this, [this, index](bool checked) { guarded([&] { ticked(index, checked); }); });
@@ -155,7 +146,7 @@ void FieldBinder::chosen(int index, int item) {
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     for (Binding& binding : m_bindings)
-      if (binding.widget == watched && !guarded([&] { flushOne(binding); })) keepFocus(binding.widget);
+      if (binding.widget == watched && !guarded([&] { flushOne(binding); })) keepFocusAfterRefusal(binding.widget);
   }
   return QObject::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include "app/guard.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/dialogs.h"
@@ -89,12 +90,7 @@ bool GridEditDelegate::eventFilter(QObject* object, QEvent* event) {
     const QScopedValueRollback complaining(m_complaining, true);
     Dialogs::instance().error(QCoreApplication::applicationName(), entry.error);
   }
-  QPointer<QLineEdit> target(edit);
-  QTimer::singleShot(0, edit, [target] {
-    if (!target) return;
-    target->setFocus(Qt::OtherFocusReason);
-    target->selectAll();
-  });
+  keepFocusAfterRefusal(edit);
   return true;
 }
 

@@ -1,6 +1,9 @@
 #include "app/guard.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <cstdlib>
 #include <exception>
 
@@ -53,6 +56,15 @@ bool guarded(const std::function<void()>& work) {
     Dialogs::instance().error(QCoreApplication::applicationName(), QString::fromUtf8(error.what()));
   }
   return false;
+}
+
+void keepFocusAfterRefusal(QWidget* widget) {
+  QPointer<QWidget> target(widget);
+  QTimer::singleShot(0, widget, [target] {
+    if (!target || !target->isVisible()) return;
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(target.data())) edit->selectAll();
+  });
 }
 
 int guardedMain(const std::function<int()>& body) {

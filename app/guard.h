@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+class QWidget;
 #include <functional>
 
 namespace zelvik {
@@ -9,6 +11,10 @@ namespace zelvik {
 // (the application title as caption, the error's text) and the action ends there.
 // No exception ever leaves a Qt slot. False when the work failed.
 bool guarded(const std::function<void()>& work);
+
+// A refused entry keeps the focus in its box (text selected), so the user corrects it
+// where it is; applied once the message about it is gone.
+void keepFocusAfterRefusal(QWidget* widget);
 
 // Runs the program from start-up to the end of its message loop. An error that escapes
 // is logged and shown in a message box, and the result is exit code 1, so the program

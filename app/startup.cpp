@@ -21,7 +21,6 @@
 namespace zelvik {
 
 namespace {
-const QString kDialogCaption = QStringLiteral("Zelvik CashFlow dialog");
 
 // A database that keeps failing after a successful connect (no owner table, say) is
 // handled as a failed connection so the loop ends through the dialog.
@@ -51,7 +50,7 @@ void Startup::warnOfUnsafeTempFolder() {
     GetProgramTempFolder();
   } catch (const TempFolderError& error) {
     Dialogs::instance().message(
-        kDialogCaption,
+        Dialogs::questionCaption(),
         error.message() + QStringLiteral("\rA program munkafájlokat (lekérdezések, kapcsolódási napló) nem "
                                          "ír bele, amíg a mappát rendbe nem teszik."),
         MsgIcon::Warning, MsgOk, MsgOk);
@@ -104,14 +103,14 @@ bool Startup::DataModuleCreate() {
 
   if (m_dm.ZConnection().isConnected()) {
     m_dm.ZConnection().disconnectFromServer();
-    Dialogs::instance().message(kDialogCaption, QStringLiteral("ZConnection.Connected default !!!!!!!!!!"),
+    Dialogs::instance().message(Dialogs::questionCaption(), QStringLiteral("ZConnection.Connected default !!!!!!!!!!"),
                                 MsgIcon::None, MsgOk, MsgOk);
     m_endRequested = true;
     ui.setCursor(CursorShape::Default);
     return false;
   }
   if (settings.PublicIp.isEmpty() && !publicAddressBaseUrl.isEmpty()) {
-    Dialogs::instance().message(kDialogCaption,
+    Dialogs::instance().message(Dialogs::questionCaption(),
                                 QStringLiteral("Valószínűleg nincs internet kapcsolat!\n"
                                                "A program egyes részfunkciói korlátozásra kerülnek!"),
                                 MsgIcon::Information, MsgOk, MsgOk);
@@ -160,7 +159,7 @@ void Startup::connectionLoop() {
     m_dm.ZConnection().disconnectFromServer();
     if (HasSwitch(QStringLiteral("/LOCALNET"))) {
       Dialogs::instance().message(
-          kDialogCaption,
+          Dialogs::questionCaption(),
           QStringLiteral(
               "Helyi hálózati működésre utaló paraméterrel működik a program! (/LOCALNET)\n\n"
               "Ezért a szerver név mezőben vagy egy belső hálózati IP cím (a szerveré) legyen megadva,\n"

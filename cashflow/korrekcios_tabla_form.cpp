@@ -209,9 +209,7 @@ void KorrekciosTablaForm::updateNavigator() {
 
 void KorrekciosTablaForm::deleteRow() {
   if (!m_query->isOpen() || m_query->isEmpty()) return;
-  if (!Dialogs::instance().ask(QCoreApplication::applicationName() + QStringLiteral(" dialog"),
-                               QStringLiteral("Törli a kijelölt sort?"), MsgNo))
-    return;
+  if (!Dialogs::instance().ask(Dialogs::questionCaption(), QStringLiteral("Törli a kijelölt sort?"), MsgNo)) return;
   m_query->remove();
 }
 

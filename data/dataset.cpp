@@ -26,7 +26,6 @@ QString quoteIdent(const QString& name) {
 QString slot(int number) { return QLatin1Char('$') + QString::number(number); }
 
 constexpr unsigned kBpcharOid = 1042;
-const QString kConflictCaption = QStringLiteral("Zelvik CashFlow dialog");
 
 enum ConflictKind { kUpdateChanged, kUpdateDeleted, kUpdateUnknown, kDeleteChanged, kDeleteDeleted, kDeleteUnknown };
 
@@ -546,8 +545,7 @@ QVariant Dataset::checkedNumber(const FieldDef& def, const QVariant& value) {
     if (def.type == FieldType::Decimal && def.scale >= 0) number = number->rounded(def.scale);
     if (limits.scale == 0 && number->fractionDigits() > 0)
       throw DatasetError(QStringLiteral("'%1' nem egész szám (%2 mező).").arg(number->toPlainText(), def.name));
-    const int maxWhole = (limits.precision > 0 ? limits.precision : Decimal::kMaxDigits) - std::max(limits.scale, 0);
-    if (number->wholeDigits() > maxWhole)
+    if (number->wholeDigits() > limits.wholeDigits())
       throw DatasetError(
           QStringLiteral("Az összeg túl nagy: a(z) %1 mező legfeljebb %2 lehet.")
               .arg(def.displayLabel.isEmpty() ? def.name : def.displayLabel, format::largestAmount(limits)));
@@ -904,7 +902,7 @@ PgResult Dataset::resolveUpdateConflict(const std::vector<int>& written) {
   Dialogs& dialogs = Dialogs::instance();
   const RowFate fate = rowFate();
   if (fate == RowFate::Changed) {
-    const MsgButton answer = dialogs.message(kConflictCaption, conflictText(kUpdateChanged), MsgIcon::Warning,
+    const MsgButton answer = dialogs.message(Dialogs::questionCaption(), conflictText(kUpdateChanged), MsgIcon::Warning,
                                              MsgYes | MsgNo | MsgCancel, MsgCancel);
     if (answer == MsgNo) reloadAfterConflict();
     if (answer != MsgYes) throw WriteAbandoned();
@@ -912,7 +910,7 @@ PgResult Dataset::resolveUpdateConflict(const std::vector<int>& written) {
     if (result.rows() > 0) return result;
   }
   const QString text = conflictText(fate == RowFate::Unknown ? kUpdateUnknown : kUpdateDeleted);
-  if (dialogs.message(kConflictCaption, text, MsgIcon::Warning, MsgOk | MsgCancel, MsgCancel) == MsgOk)
+  if (dialogs.message(Dialogs::questionCaption(), text, MsgIcon::Warning, MsgOk | MsgCancel, MsgCancel) == MsgOk)
     reloadAfterConflict();
   throw WriteAbandoned();
 }
@@ -921,12 +919,12 @@ void Dataset::resolveDeleteConflict() {
   Dialogs& dialogs = Dialogs::instance();
   const RowFate fate = rowFate();
   if (fate == RowFate::Changed) {
-    if (dialogs.message(kConflictCaption, conflictText(kDeleteChanged), MsgIcon::Warning, MsgYes | MsgNo, MsgNo) !=
-        MsgYes)
+    if (dialogs.message(Dialogs::questionCaption(), conflictText(kDeleteChanged), MsgIcon::Warning, MsgYes | MsgNo,
+                        MsgNo) != MsgYes)
       reloadAfterConflict();
     if (execDelete(false) > 0) return;
   }
-  dialogs.warning(kConflictCaption, conflictText(fate == RowFate::Unknown ? kDeleteUnknown : kDeleteDeleted));
+  dialogs.warning(Dialogs::questionCaption(), conflictText(fate == RowFate::Unknown ? kDeleteUnknown : kDeleteDeleted));
   reloadAfterConflict();
 }
 

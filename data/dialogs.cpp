@@ -1,10 +1,14 @@
 #include "data/dialogs.h"
 
+#include <QCoreApplication>
+
 namespace zelvik {
 
 namespace {
 Dialogs* installed = nullptr;
 }  // namespace
+
+QString Dialogs::questionCaption() { return QCoreApplication::applicationName() + QStringLiteral(" dialog"); }
 
 void Dialogs::info(const QString& caption, const QString& text) {
   message(caption, text, MsgIcon::Information, MsgOk, MsgOk);
@@ -12,7 +16,9 @@ void Dialogs::info(const QString& caption, const QString& text) {
 void Dialogs::warning(const QString& caption, const QString& text) {
   message(caption, text, MsgIcon::Warning, MsgOk, MsgOk);
 }
-void Dialogs::error(const QString& caption, const QString& text) { message(caption, text, MsgIcon::Error, MsgOk, MsgOk); }
+void Dialogs::error(const QString& caption, const QString& text) {
+  message(caption, text, MsgIcon::Error, MsgOk, MsgOk);
+}
 bool Dialogs::ask(const QString& caption, const QString& text, MsgButton defaultButton) {
   return message(caption, text, MsgIcon::Question, MsgYes | MsgNo, defaultButton) == MsgYes;
 }

@@ -8,7 +8,16 @@
 namespace zelvik {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum MsgButton { MsgNone = 0, MsgOk = 1, MsgCancel = 2, MsgYes = 4, MsgNo = 8, MsgAbort = 16, MsgRetry = 32, MsgIgnore = 64 };
+enum MsgButton {
+  MsgNone = 0,
+  MsgOk = 1,
+  MsgCancel = 2,
+  MsgYes = 4,
+  MsgNo = 8,
+  MsgAbort = 16,
+  MsgRetry = 32,
+  MsgIgnore = 64
+};
 
 // Every message box, question and file dialog of the program goes through here, so a
 // test scripts the answers instead of a person clicking.
@@ -29,6 +38,9 @@ class Dialogs {
   void error(const QString& caption, const QString& text);
   // Yes / No question; true for Yes.
   bool ask(const QString& caption, const QString& text, MsgButton defaultButton = MsgYes);
+
+  // The caption of the program's questions and rights messages: its title and " dialog".
+  static QString questionCaption();
 
   static Dialogs& instance();
   // Installs a service owned by the caller; nullptr restores the default, which answers

@@ -136,7 +136,7 @@ QString editNumber(const Decimal& value) { return groupWhole(plainNumber(value))
 
 QString largestAmount(AmountLimits limits) {
   const int scale = limits.scale < 0 ? 0 : limits.scale;
-  const int whole = (limits.precision > 0 ? limits.precision : Decimal::kMaxDigits) - scale;
+  const int whole = limits.wholeDigits();
   QString text = groupWhole(QString(std::max(whole, 1), QLatin1Char('9')));
   if (whole <= 0) text = QStringLiteral("0");
   if (scale > 0) text += kDecimal + QString(scale, QLatin1Char('9'));
@@ -180,8 +180,7 @@ AmountEntry parseAmount(const QString& text, AmountLimits limits) {
   if (scale >= 0 && fracShown > scale)
     return refuse(scale == 0 ? QStringLiteral("ez a mező csak egész számot tárol.")
                              : QStringLiteral("ez a mező legfeljebb %1 tizedesjegyet tárol.").arg(scale));
-  const int maxWhole = (limits.precision > 0 ? limits.precision : Decimal::kMaxDigits) - std::max(scale, 0);
-  if (!value || value->fractionDigits() < fracShown || value->wholeDigits() > maxWhole)
+  if (!value || value->fractionDigits() < fracShown || value->wholeDigits() > limits.wholeDigits())
     return refuse(QStringLiteral("túl nagy; ez a mező legfeljebb %1 lehet.").arg(largestAmount(limits)));
   entry.value = value;
   return entry;

@@ -29,6 +29,8 @@ QString plainNumber(const Decimal& value);
 struct AmountLimits {
   int precision = 0;
   int scale = -1;
+  // Digits the column holds before the decimal point.
+  int wholeDigits() const { return (precision > 0 ? precision : Decimal::kMaxDigits) - (scale > 0 ? scale : 0); }
 };
 
 // The result of reading a typed amount: the value, or why it was refused (Hungarian).

@@ -164,7 +164,7 @@ bool TDM::settlePendingEdit(Dataset& dataset, QObject* window) {
           "A szerverkapcsolat megszakadt, majd helyreállt. Egy nem mentett módosítás vár mentésre (%1).\r\n\r\n"
           "Igen: mentés most.\r\nNem: a módosítás elvetése.")
           .arg(window->property("windowTitle").toString());
-  if (!Dialogs::instance().ask(QStringLiteral("Zelvik CashFlow dialog"), text)) {
+  if (!Dialogs::instance().ask(Dialogs::questionCaption(), text)) {
     dataset.cancel();
     return true;
   }

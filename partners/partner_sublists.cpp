@@ -306,9 +306,7 @@ void PartnerSubList::cancelRow() {
 
 void PartnerSubList::deleteRow() {
   if (!m_query->isOpen() || m_query->isEmpty()) return;
-  if (!Dialogs::instance().ask(QCoreApplication::applicationName() + QStringLiteral(" dialog"),
-                               QStringLiteral("Törölhető a kijelölt tétel?")))
-    return;
+  if (!Dialogs::instance().ask(Dialogs::questionCaption(), QStringLiteral("Törölhető a kijelölt tétel?"))) return;
   m_query->remove();
   emit changed();
 }

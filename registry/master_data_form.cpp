@@ -366,9 +366,7 @@ QString MasterDataForm::patternText(const QString& key, const QString& hungarian
   return TDM::instance().GetLangText(QStringLiteral("All"), key, hungarian);
 }
 
-QString MasterDataForm::dialogCaption() const {
-  return QCoreApplication::applicationName() + QStringLiteral(" dialog");
-}
+QString MasterDataForm::dialogCaption() const { return Dialogs::questionCaption(); }
 
 void MasterDataForm::noRightMessage() {
   Dialogs::instance().message(
