@@ -12,6 +12,7 @@
 #include "cashflow/projekt_osszesito_form.h"
 #include "partners/munkatars_form.h"
 #include "partners/partner_form.h"
+#include "print/export_window.h"
 #include "print/grid_column_edit_form.h"
 #include "print/memo_editor_form.h"
 #include "registry/project_lookup_forms.h"
@@ -40,7 +41,9 @@ int runProgram() {
   shell.addWindow(&afakulcsForm);
   zelvik::GridColumnEditForm gridColumnEditForm;
   shell.addWindow(&gridColumnEditForm);
-  // Form_export_ablak, ProjektekForm, Projekt_besorolasForm, Projekt_statuszForm,
+  zelvik::ExportWindowForm exportWindowForm;
+  shell.addWindow(&exportWindowForm);
+  // ProjektekForm, Projekt_besorolasForm, Projekt_statuszForm,
   // Projekt_utemezesForm, PartnerForm, MunkatarsForm, Projekt_osszesitoForm,
   // file_listaForm, projektek_listaForm, Memo_editorForm, Projekt_idorendForm,
   // file_masolat_keszitesForm, file_betarolas_dialogForm, file_Tar_uj_mappaForm,

@@ -1,13 +1,16 @@
 #include "cashflow/afakulcs_form.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include "app/db_grid.h"
 #include "app/dressing.h"
 #include "app/grid_layout.h"
 #include "app/guard.h"
+#include "app/sql_export.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/tdm.h"
@@ -37,6 +40,12 @@ AFAkulcsForm::AFAkulcsForm(QWidget* parent) : QDialog(parent) {
   const GridLayoutActions layoutActions = AddGridLayoutActions(*this, *DBGridMAIN);
   OszlopKarbantartas = layoutActions.OszlopKarbantartas;
   OszlopMentes = layoutActions.OszlopMentes;
+  Export = new QAction(QStringLiteral("Export"), this);
+  Export->setObjectName(QStringLiteral("Export"));
+  connect(Export, &QAction::triggered, this, [this] { guarded([this] { ShowExportWindow(m_query->sqlText()); }); });
+  QMenu* popup = DBGridMAIN->popupMenu();
+  popup->insertAction(popup->actions().value(0), Export);
+  popup->insertSeparator(popup->actions().value(1));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

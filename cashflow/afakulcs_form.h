@@ -11,7 +11,7 @@ class DBGrid;
 class Dataset;
 
 // "Naptár sorok": the days of the calendar table in date order, read only. It is created
-// with the other windows, but nothing in the program opens it.
+// with the other windows, but nothing in the program opens it; its rows can be exported.
 class AFAkulcsForm : public QDialog {
   Q_OBJECT
 
@@ -24,6 +24,7 @@ class AFAkulcsForm : public QDialog {
   DBGrid* DBGridMAIN;
   QAction* OszlopKarbantartas;
   QAction* OszlopMentes;
+  QAction* Export;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -14,6 +14,8 @@
 
 #include "app/db_grid.h"
 #include "app/field_binder.h"
+#include "app/guard.h"
+#include "app/sql_export.h"
 #include "data/current_user.h"
 #include "data/dataset.h"
 #include "data/dialogs.h"
@@ -104,8 +106,7 @@ MunkatarsForm::MunkatarsForm(QWidget* parent) : MasterDataForm(munkatarsConfig()
 
   Export = new QAction(QStringLiteral("Export"), this);
   Export->setObjectName(QStringLiteral("Export"));
-  // The export window is not part of the program yet; the item waits for it.
-  Export->setEnabled(false);
+  connect(Export, &QAction::triggered, this, [this] { guarded([this] { ShowExportWindow(query()->sqlText()); }); });
   PopupActionBar1->insertAction(OszlopKarbantartas, Export);
   PopupActionBar1->insertSeparator(OszlopKarbantartas);
 }

@@ -26,6 +26,7 @@
 #include "app/dressing.h"
 #include "app/field_binder.h"
 #include "app/guard.h"
+#include "app/sql_export.h"
 #include "app/text_editor.h"
 #include "data/current_user.h"
 #include "data/dataset.h"
@@ -134,11 +135,11 @@ PartnerForm::PartnerForm(QWidget* parent) : MasterDataForm(partnerConfig(), pare
   szures_torles = newAction(this, "szures_torles", QStringLiteral("Szűrési feltételek törlése"), 55);
   szures_torles->setToolTip(QStringLiteral("Szűrési feltételek törlése"));
   SpeedButton_SzuresTorles->setIcon(actionIcon(55));
-  // The attached-files and export windows are not part of the program yet.
+  // The attached-files window is not part of the program yet.
   Kapcsolt_fajlok = newAction(this, "Kapcsolt_fajlok", QStringLiteral("Kapcsolt fájlok"), -1);
   Export = newAction(this, "Export", QStringLiteral("Export"), -1);
   Kapcsolt_fajlok->setEnabled(false);
-  Export->setEnabled(false);
+  connect(Export, &QAction::triggered, this, [this] { guarded([this] { ShowExportWindow(exportSql()); }); });
   PopupActionBar1->insertAction(OszlopKarbantartas, Kapcsolt_fajlok);
   PopupActionBar1->insertSeparator(OszlopKarbantartas);
   PopupActionBar1->insertAction(OszlopKarbantartas, Export);
@@ -401,6 +402,13 @@ void PartnerForm::filterChanged(bool automatic) {
 }
 
 // ---- selection and showing --------------------------------------------------------------------
+
+QString PartnerForm::exportSql() const {
+  QStringList lines;
+  for (const QString& line : query()->sql())
+    if (!line.trimmed().isEmpty()) lines.append(line);
+  return lines.join(QLatin1Char('\n'));
+}
 
 SelectionResult PartnerForm::select(const SelectionRequest& request) {
   // A preset stays until the user (or the next caller) changes it.

@@ -38,6 +38,9 @@ class PartnerForm : public MasterDataForm {
   explicit PartnerForm(QWidget* parent = nullptr);
 
   SelectionResult select(const SelectionRequest& request) override;
+  // What "Export" hands the export window: the list's query as last opened, without its
+  // empty lines.
+  QString exportSql() const;
 
   // Window state beyond the pattern.
   bool valtozott_hivatkozas = false;  // a looked-up reference changed during the edit

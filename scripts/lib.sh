@@ -16,6 +16,7 @@ ZELVIK_PACKAGES=(
   libzip-dev libsane-dev sane-utils
   xvfb xauth fonts-liberation imagemagick poppler-utils
   qt6-translations-l10n
+  libreoffice-calc-nogui
 )
 
 log() { printf '\033[1m== %s\033[0m\n' "$*" >&2; }
