@@ -45,3 +45,6 @@ log "project registry with balance columns against psql"
 
 log "summary table figures against psql"
 "$ZELVIK_BUILD/bench/bench_summary_figures" 5
+
+log "export window: text file and spreadsheet against psql's \\copy"
+"$ZELVIK_BUILD/bench/bench_export" 100000 5

@@ -143,9 +143,9 @@ TEST_F(MunkatarsFormTest, TheWindowHasItsFilterBarPagingAndMenu) {
   EXPECT_EQ(items, QStringList({"Újtétel felvitele", "Tétel törlés", "Nyomtatás", "-", "Export", "-",
                                 "Táblázat oszlopainak karbantartása", "Táblázat oszlopbeállításainak mentése", "-",
                                 "Kilépés"}));
-  // Printing and the export window come later; until then they do nothing.
+  // Printing comes later; until then it does nothing.
   EXPECT_FALSE(window.Nyomtatas->isEnabled());
-  EXPECT_FALSE(window.Export->isEnabled());
+  EXPECT_TRUE(window.Export->isEnabled());
   for (QWidget* required : {static_cast<QWidget*>(window.FirstField), static_cast<QWidget*>(window.DBEdit_userId),
                             static_cast<QWidget*>(window.DBEdit_pass)})
     EXPECT_EQ(required->palette().color(QPalette::Base), kRequiredFieldColor) << required->objectName().toStdString();

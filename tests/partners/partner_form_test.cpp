@@ -63,7 +63,7 @@ TEST_F(PartnerFormTest, TheWindowHasItsTabsActionsAndMenu) {
     if (action->isVisible()) left << action->objectName();
   EXPECT_EQ(left, QStringList({"Ujtetel", "Torles", "Visszavonas"}));
   EXPECT_FALSE(window.Kapcsolt_fajlok->isEnabled());
-  EXPECT_FALSE(window.Export->isEnabled());
+  EXPECT_TRUE(window.Export->isEnabled());
   EXPECT_EQ(actionIconIndex(window.szures_torles), 55);
   EXPECT_EQ(window.szures_torles->toolTip(), QStringLiteral("Szűrési feltételek törlése"));
   EXPECT_EQ(window.ComboBox_hasznalatban->currentText(), QStringLiteral("Aktív"));
