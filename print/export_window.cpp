@@ -55,7 +55,7 @@ QString cannotWrite(const QString& fileName, const QString& reason) {
 
 }  // namespace
 
-QString SpreadsheetTemplatePath() { return programFolder() + QStringLiteral("/ures.ods"); }
+QString SpreadsheetTemplatePath() { return programFolder() + QStringLiteral("ures.ods"); }
 
 // The frame of every export: the abort request cleared, the other buttons off, the
 // busy cursor, "Leállítás" on; everything back at the end however the export ends.
