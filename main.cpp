@@ -17,6 +17,7 @@
 #include "print/memo_editor_form.h"
 #include "registry/project_lookup_forms.h"
 #include "registry/projektek_form.h"
+#include "update/download_form.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ int runProgram() {
   zelvik::Shell shell;
   shell.start();
 
-  // Report_Init_Form, Report_Init_oszlop_tul_Form, Form_D: the print control panel.
+  // Report_Init_Form, Report_Init_oszlop_tul_Form: the print control panel.
+  zelvik::DownloadForm downloadForm;
+  shell.addWindow(&downloadForm);
   // The connection dialog may have been created by the start-up already; otherwise this
   // is its place in the order.
   shell.connectForm();

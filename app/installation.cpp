@@ -18,6 +18,12 @@ InstallationSettings ReadInstallationSettings(const QString& path) {
   read("HostedServer", settings.hostedServerName);
   read("SupportPhone", settings.supportPhone);
   read("OnlineHelpSite", settings.onlineHelpSite);
+  read("UpdaterUrl", settings.updaterUrl);
+  read("UpdaterFile", settings.updaterFile);
+  read("DownloadUser", settings.downloadUser);
+  read("DownloadPassword", settings.downloadPassword);
+  read("RemoteHelpCommand", settings.remoteHelpCommand);
+  read("RemoteHelpUrl", settings.remoteHelpUrl);
   return settings;
 }
 

@@ -20,10 +20,23 @@ struct InstallationSettings {
   QString supportPhone = QStringLiteral("+36 1 555 0182");
   // The online help pages live at this site + "/online_help/dx2007/?page_id=" + page number.
   QString onlineHelpSite = QStringLiteral("http://www.korvanet.hu");
+  // The program update: the updater's download address (its SHA-256 checksum is read
+  // from the same address + ".sha256") and its file name beside the program. Empty
+  // address: this installation is updated another way.
+  QString updaterUrl;
+  QString updaterFile = QStringLiteral("updaterzelvik");
+  // The account of the download server (basic authentication); empty: none.
+  QString downloadUser;
+  QString downloadPassword;
+  // The remote-support tool: its command, looked for on the PATH and in its usual
+  // install folders, and where to download it when missing (empty: nowhere).
+  QString remoteHelpCommand = QStringLiteral("anydesk");
+  QString remoteHelpUrl;
 };
 
-// Keys PublicAddressUrl, ProxyTestUrl, HostedServer, SupportPhone, OnlineHelpSite; a key
-// that is present but empty counts as empty.
+// Keys PublicAddressUrl, ProxyTestUrl, HostedServer, SupportPhone, OnlineHelpSite,
+// UpdaterUrl, UpdaterFile, DownloadUser, DownloadPassword, RemoteHelpCommand,
+// RemoteHelpUrl; a key that is present but empty counts as empty.
 InstallationSettings ReadInstallationSettings(const QString& path);
 QString installationSettingsPath();
 // The program's own file, read on first use.

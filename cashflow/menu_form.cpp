@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/action_icons.h"
 #include "app/command_line.h"
 #include "app/correction_table.h"
 #include "app/db_grid.h"
@@ -24,9 +25,9 @@
 #include "app/grid_layout.h"
 #include "app/guard.h"
 #include "app/modal.h"
+#include "app/program_update.h"
 #include "app/selection.h"
 #include "app/window_registry.h"
-#include "app/action_icons.h"
 #include "cashflow/calendar_fill.h"
 #include "data/clock.h"
 #include "data/current_user.h"
@@ -188,14 +189,17 @@ void MenuForm::buildActions() {
   ProgramFrissitese = makeAction(this, QStringLiteral("ProgramFrissitese"), QStringLiteral("Program frissítése"));
   TavoliSegitseg =
       makeAction(this, QStringLiteral("TavoliSegitseg"), QStringLiteral("Távoli segítségnyújtás ablak nyitása"));
-  // Until the program update is built, its menu items cannot do anything.
-  ProgramFrissitese->setEnabled(false);
-  TavoliSegitseg->setEnabled(false);
 
   const auto on = [this](QAction* action, auto work) {
     connect(action, &QAction::triggered, this, [work] { guarded(work); });
   };
   on(Frissit, [this] { Frissites(); });
+  on(ProgramFrissitese, [] {
+    if (ProgramUpdater* updater = FindProgramUpdater()) updater->StartProgramUpdate();
+  });
+  on(TavoliSegitseg, [] {
+    if (ProgramUpdater* updater = FindProgramUpdater()) updater->OpenRemoteHelp();
+  });
   connect(Kilepes, &QAction::triggered, this, &QWidget::close);
   on(Projektek, [this] { openProjectRegistry(true); });
   on(Projektek_mind, [this] { openProjectRegistry(false); });

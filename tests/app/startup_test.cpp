@@ -232,6 +232,8 @@ TEST(InstallationSettingsTest, MissingKeysKeepTheDefaultsAndAnEmptyKeyStaysEmpty
   const QString path = folder.path() + QStringLiteral("/installation.ini");
   ASSERT_TRUE(replaceFile(path,
                           "[Installation]\r\nPublicAddressUrl=\r\nSupportPhone= +36 30 123 4567 \r\n"
+                          "UpdaterUrl=https://letoltes.example/frissito\r\nDownloadUser=ugyfel\r\n"
+                          "RemoteHelpCommand=\r\n"
                           "[Other]\r\nHostedServer=nem.ez\r\n"));
   const InstallationSettings read = ReadInstallationSettings(path);
   EXPECT_TRUE(read.publicAddressBaseUrl.isEmpty());
@@ -239,6 +241,13 @@ TEST(InstallationSettingsTest, MissingKeysKeepTheDefaultsAndAnEmptyKeyStaysEmpty
   EXPECT_EQ(read.hostedServerName, defaults.hostedServerName);
   EXPECT_EQ(read.proxyTestUrl, defaults.proxyTestUrl);
   EXPECT_EQ(read.onlineHelpSite, defaults.onlineHelpSite);
+  // The update's address and account come only from the installation.
+  EXPECT_TRUE(defaults.updaterUrl.isEmpty());
+  EXPECT_TRUE(defaults.downloadUser.isEmpty());
+  EXPECT_EQ(read.updaterUrl, QStringLiteral("https://letoltes.example/frissito"));
+  EXPECT_EQ(read.downloadUser, QStringLiteral("ugyfel"));
+  EXPECT_EQ(read.updaterFile, defaults.updaterFile);
+  EXPECT_TRUE(read.remoteHelpCommand.isEmpty());
 }
 
 TEST(PrinterCheck, NoPrinterAtAllShowsTheMessageOnce) {
