@@ -44,47 +44,13 @@ const QStringList kOpenCostValue{
         QStringLiteral(") * (1+(max(afa_kulcs.afakulcs)/100.0)) as brutto_nyilv_huf,"),
     QStringLiteral("       sum(forras_raktar_atlagar * ") + kOpenQuantity + QStringLiteral(") as netto_nyilv_huf,")};
 
-// Only the project's documents, neither cancelled nor cancelling, of one kind.
-QStringList documentFilter(int fajta) {
+// Only the project's documents, neither cancelled nor cancelling, of one kind (a number
+// or a parameter).
+QStringList documentFilter(const QString& fajta) {
   return {QStringLiteral("  where (raktar_mozgas_fej.projekt = :projekt)"),
           QStringLiteral("    and (raktar_mozgas_fej.sztornozott_bizonylat_kod = 0)"),
           QStringLiteral("    and (raktar_mozgas_fej.sztornozo_bizonylat_kod = 0)"),
           QStringLiteral("    and (raktar_mozgas_fej.bizonylat_fajta = %1)").arg(fajta)};
-}
-
-// Delivery notes (4) and usage notes (13): the value of the lines not invoiced yet at
-// selling price; a note whose lines are all invoiced drops out.
-QStringList openNotePart(int fajta) {
-  return kHeaderSelect +
-         QStringList{QStringLiteral("       sum(brutto_egysegar_huf * ") + kOpenQuantity +
-                         QStringLiteral(") as brutto_osszeg_huf,"),
-                     QStringLiteral("       sum(netto_egysegar_huf * ") + kOpenQuantity +
-                         QStringLiteral(") as netto_osszeg_huf,")} +
-         kOpenCostValue +
-         QStringList{QStringLiteral("       0 as osszeg"), QStringLiteral("  from raktar_mozgas_fej")} + kJoins +
-         documentFilter(fajta) + QStringList{QStringLiteral("    and (") + kOpenQuantity + QStringLiteral(" > 0)")} +
-         kHeaderGroup;
-}
-
-// Invoices with their header totals and what the project's partner paid on them, in
-// HUF by the invoice's own rate. A total of 0 in the invoice's currency gives no rate:
-// its payment shows as nothing instead of failing the whole tab.
-QStringList invoicePart() {
-  return kHeaderSelect +
-         QStringList{
-             QStringLiteral("       Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf) as brutto_osszeg_huf,"),
-             QStringLiteral("       Max(raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf) as netto_osszeg_huf,")} +
-         kOpenCostValue +
-         QStringList{QStringLiteral("       round((cast(Max(penzeszkoz_iktato.osszeg) as numeric)"
-                                    "/NULLIF(Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg), 0))"
-                                    "*Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf)) as osszeg"),
-                     QStringLiteral("  from raktar_mozgas_fej"),
-                     QStringLiteral("    left join (select raktar_mozgas_fej_kod, sum(osszeg) as osszeg"),
-                     QStringLiteral("from penzeszkoz_iktato"),
-                     QStringLiteral("where (partner_kod = :partner_kod) AND (raktar_mozgas_fej_kod <> 0)"),
-                     QStringLiteral("group by raktar_mozgas_fej_kod) as penzeszkoz_iktato"
-                                    " on raktar_mozgas_fej.kod = penzeszkoz_iktato.raktar_mozgas_fej_kod")} +
-         kJoins + documentFilter(5) + kHeaderGroup;
 }
 
 void label(Dataset& query, const QString& field, const QString& title, const QString& format = {}) {
@@ -94,6 +60,45 @@ void label(Dataset& query, const QString& field, const QString& title, const QSt
 }
 
 }  // namespace
+
+CustomerDocumentPart customerNotePart(const QString& fajta) {
+  CustomerDocumentPart part;
+  part.select = kHeaderSelect +
+                QStringList{QStringLiteral("       sum(brutto_egysegar_huf * ") + kOpenQuantity +
+                                QStringLiteral(") as brutto_osszeg_huf,"),
+                            QStringLiteral("       sum(netto_egysegar_huf * ") + kOpenQuantity +
+                                QStringLiteral(") as netto_osszeg_huf,")} +
+                kOpenCostValue + QStringList{QStringLiteral("       0 as osszeg")};
+  part.from = QStringList{QStringLiteral("  from raktar_mozgas_fej")} + kJoins;
+  part.where =
+      documentFilter(fajta) + QStringList{QStringLiteral("    and (") + kOpenQuantity + QStringLiteral(" > 0)")};
+  part.group = kHeaderGroup;
+  return part;
+}
+
+CustomerDocumentPart customerInvoicePart(const QString& fajta) {
+  CustomerDocumentPart part;
+  part.select =
+      kHeaderSelect +
+      QStringList{QStringLiteral("       Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf) as brutto_osszeg_huf,"),
+                  QStringLiteral("       Max(raktar_mozgas_fej.netto_arbevetel_vegosszeg_huf) as netto_osszeg_huf,")} +
+      kOpenCostValue +
+      QStringList{QStringLiteral("       round((cast(Max(penzeszkoz_iktato.osszeg) as numeric)"
+                                 "/NULLIF(Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg), 0))"
+                                 "*Max(raktar_mozgas_fej.brutto_arbevetel_vegosszeg_huf)) as osszeg")};
+  part.from = QStringList{QStringLiteral("  from raktar_mozgas_fej"),
+                          QStringLiteral("    left join (select raktar_mozgas_fej_kod, sum(osszeg) as osszeg"),
+                          QStringLiteral("from penzeszkoz_iktato"),
+                          QStringLiteral("where (partner_kod = :partner_kod) AND (raktar_mozgas_fej_kod <> 0)"),
+                          QStringLiteral("group by raktar_mozgas_fej_kod) as penzeszkoz_iktato"
+                                         " on raktar_mozgas_fej.kod = penzeszkoz_iktato.raktar_mozgas_fej_kod")} +
+              kJoins;
+  part.where = documentFilter(fajta);
+  part.group = kHeaderGroup;
+  return part;
+}
+
+QStringList CustomerDocumentPart::lines() const { return select + from + where + group; }
 
 QStringList projektQueryLines() {
   return {
@@ -122,11 +127,11 @@ QStringList tervezesQueryLines() {
 }
 
 QStringList arbevetelQueryLines() {
-  QStringList lines = openNotePart(4);
+  QStringList lines = customerNotePart(QStringLiteral("4")).lines();
   lines << QStringLiteral("  union all");
-  lines += invoicePart();
+  lines += customerInvoicePart(QStringLiteral("5")).lines();
   lines << QStringLiteral("  union all");
-  lines += openNotePart(13);
+  lines += customerNotePart(QStringLiteral("13")).lines();
   while (lines.size() < kArbevetelSortLine) lines << QString();
   lines << QStringLiteral("  order by 5");
   return lines;

@@ -33,6 +33,16 @@ QStringList tervezesQueryLines();
 // The customer documents of a project (:projekt, :partner_kod): open delivery notes,
 // invoices with what the project's partner paid on them, open project usage notes.
 QStringList arbevetelQueryLines();
+// One part of the customer-document query: delivery or usage notes (the value of what is
+// not invoiced yet) or invoices (their totals and what the project's partner paid), of
+// the kind given as a number or a parameter.
+struct CustomerDocumentPart {
+  QStringList select, from, where, group;
+  QStringList lines() const;
+};
+CustomerDocumentPart customerNotePart(const QString& fajta);
+CustomerDocumentPart customerInvoicePart(const QString& fajta);
+
 // The supplier invoices of a project (:projekt) with what was paid on them.
 QStringList szallitoiQueryLines();
 // The payables (4) or receivables (5) corrections of a project (:projekt).
