@@ -67,13 +67,11 @@ QString hashesFor(const QFontMetricsF& metrics, double width) {
 // Line bottoms of a laid-out document, where a page may end without cutting a line.
 std::vector<double> lineBottoms(QTextDocument& document) {
   std::vector<double> bottoms;
-  QAbstractTextDocumentLayout* layout = document.documentLayout();
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    const QRectF blockRect = layout->blockBoundingRect(block);
     const QTextLayout* lines = block.layout();
     for (int i = 0; i < lines->lineCount(); ++i) {
       const QTextLine line = lines->lineAt(i);
-      bottoms.push_back(blockRect.top() + line.y() + line.height());
+      bottoms.push_back(lines->position().y() + line.y() + line.height());
     }
   }
   return bottoms;

@@ -6,7 +6,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <filesystem>
 #include <system_error>
 
@@ -43,14 +45,25 @@ int alignmentFlags(Align alignment) {
   return Qt::AlignLeft;
 }
 
+// Draws the lines of the slice of a rich text that this page shows, each whole line
+// once: a line cut at a page's edge would read on neither page.
 void paintRichText(QPainter& painter, const PageItem& item) {
   QTextDocument document;
   setUpTextDocument(document, item.text, item.font, item.rect.width());
+  const double from = item.textTop - 0.5;
+  const double to = item.textTop + item.rect.height() + 0.5;
   painter.save();
   painter.translate(item.rect.left(), item.rect.top() - item.textTop);
-  const QRectF visible(0, item.textTop, item.rect.width(), item.rect.height());
-  painter.setClipRect(visible, Qt::IntersectClip);
-  document.drawContents(&painter, visible);
+  painter.setPen(item.color);
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* lines = block.layout();
+    const QPointF position = lines->position();
+    for (int i = 0; i < lines->lineCount(); ++i) {
+      const QTextLine line = lines->lineAt(i);
+      const double top = position.y() + line.y();
+      if (top >= from && top + line.height() <= to) line.draw(&painter, position);
+    }
+  }
   painter.restore();
 }
 
