@@ -156,8 +156,8 @@ bool writePdf(const Document& document, const QString& fileName, QString* error)
         printer.setOutputFileName(temporaryName);
         printer.setDocName(document.title);
         printer.setCreator(QStringLiteral("Zelvik CashFlow"));
-        printer.setFullPage(true);
         if (!document.pages.empty()) printer.setPageLayout(pageLayoutOf(document.pages.front().size));
+        printer.setFullPage(true);
         QPainter painter;
         if (!painter.begin(&printer)) return false;
         const bool painted = paintDocument(document, printer, painter);
