@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "data/clock.h"
 #include "data/decimal.h"
 #include "print/report.h"
 #include "tests/print/report_fixture.h"
@@ -375,6 +376,53 @@ TEST_F(ReportLayoutTest, RichTextGrowsItsBandAndContinuesOnTheNextPages) {
   const QString text = pdfText(pdf);
   for (int i = 1; i <= 150; ++i) EXPECT_EQ(text.count(QStringLiteral("Megjegyzés sora %1:").arg(i)), 1) << i;
   EXPECT_LT(text.indexOf(QStringLiteral("sora 150:")), text.indexOf(QStringLiteral("őszibarack")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportPageSetup, PaperSizesLieAsOriented) {
+  const struct {
+    Paper paper;
+    double customWidthMm;
+    Orientation orientation;
+    double widthMm;
+    double heightMm;
+  } cases[] = {
+      {Paper::A4, 0, Orientation::Portrait, 210, 297},       {Paper::A4, 0, Orientation::Landscape, 297, 210},
+      {Paper::A3, 0, Orientation::Portrait, 297, 420},       {Paper::A5, 0, Orientation::Landscape, 210, 148},
+      {Paper::A2, 0, Orientation::Portrait, 420, 594},       {Paper::Custom, 120, Orientation::Portrait, 120, 297},
+      {Paper::Custom, 120, Orientation::Landscape, 297, 120}};
+  for (const auto& c : cases) {
+    PageSetup setup;
+    setup.paper = c.paper;
+    setup.customWidthMm = c.customWidthMm;
+    setup.orientation = c.orientation;
+    const QSizeF size = setup.pageSizePixels();
+    EXPECT_NEAR(size.width(), c.widthMm / 25.4 * 96, 1e-9) << static_cast<int>(c.paper);
+    EXPECT_NEAR(size.height(), c.heightMm / 25.4 * 96, 1e-9) << static_cast<int>(c.paper);
+  }
+  EXPECT_NEAR(mmToPixels(25.4), 96, 1e-12);
+  EXPECT_NEAR(pixelsToMm(mmToPixels(13)), 13, 1e-12);
+}
+
+TEST_F(ReportLayoutTest, PrintTimeIsOneForTheWholeDocument) {
+  addRows(100, 120);
+  Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+  Dataset& data = query(QStringLiteral("select * from proba_tetel order by kod"));
+  auto list = listReport(data);
+  SystemData* stamp = list->band(BandType::PageFooter)->add<SystemData>();
+  stamp->what = SystemData::What::DateTime;
+  stamp->left = 200;
+  stamp->width = 150;
+  Document document;
+  const bool laidOut = layout({list.get()}, document);
+  Clock::setFixed(QDateTime());
+  ASSERT_TRUE(laidOut);
+  ASSERT_GE(document.pages.size(), 2u);
+  for (const Page& page : document.pages)
+    EXPECT_EQ(bandTexts(page, BandType::PageFooter).last(), QStringLiteral("2026.03.04 05:06:07"));
 }
 
 }  // namespace
