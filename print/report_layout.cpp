@@ -272,6 +272,7 @@ std::vector<RichPart> Layouter::richParts(const Band& band) {
     const int column = m_info[control.get()].column;
     QString text = rich.text;
     if (!rich.field.isEmpty()) text = column >= 0 && m_row >= 0 ? m_data->value(m_row, column).toString() : QString();
+    if (text.isEmpty()) continue;
     RichPart part;
     part.control = control.get();
     part.html = Qt::mightBeRichText(text) ? text : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);

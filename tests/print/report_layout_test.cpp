@@ -355,7 +355,8 @@ TEST_F(ReportLayoutTest, RichTextGrowsItsBandAndContinuesOnTheNextPages) {
   int slices = 0;
   for (const Page& page : document.pages) {
     for (const PageItem& item : page.items) {
-      if (item.kind != PageItem::Kind::RichText || item.text.isEmpty() || !item.text.contains("150")) continue;
+      if (item.kind != PageItem::Kind::RichText) continue;
+      EXPECT_TRUE(item.text.contains(QStringLiteral("sora 150:")));  // rows without a note have none
       EXPECT_GT(item.textTop, lastTop);
       EXPECT_DOUBLE_EQ(item.textTop, shown);
       shown += item.rect.height();

@@ -127,8 +127,8 @@ TEST_F(ReportOutputTest, RtfHoldsTheLinesWithTabStopsPagesAndHungarianLetters) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray rtf = file.readAll();
   EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1250"));
-  for (const char* bit : {"\\fcharset238 Liberation Sans;", "\\paperw16838", "\\paperh11906", "\\margl1134",
-                          "\\landscape", "\\tqr", "{\\f0\\fs16\\b \\u214?sszesen:}"})
+  for (const char* bit : {"{\\fonttbl{\\f0\\fswiss\\fcharset238 Liberation Sans;}}", "\\paperw16838", "\\paperh11906",
+                          "\\margl1134", "\\landscape", "\\tqr", "{\\f0\\fs16\\b \\u214?sszesen:}"})
     EXPECT_TRUE(rtf.contains(bit)) << bit;
   for (const char c : rtf) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
   const QString text = rtfText(rtf);
