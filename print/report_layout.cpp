@@ -209,10 +209,8 @@ void Layouter::resolve(const Band& band, int sumLevel) {
 }
 
 void Layouter::startGroups(int level) {
-  for (size_t i = level; i < m_groups.size(); ++i) {
-    for (auto& [control, total] : m_sums)
-      if (m_info[control].sumLevel >= static_cast<int>(i)) total = Decimal();
-  }
+  for (auto& [control, total] : m_sums)
+    if (m_info[control].sumLevel >= level) total = Decimal();
   for (size_t i = level; i < m_groups.size(); ++i) {
     const Band* header = m_groups[i];
     m_groupValues[i] = m_groupColumns[i] >= 0 ? m_data->value(m_row, m_groupColumns[i]) : QVariant();
@@ -307,14 +305,17 @@ void Layouter::placeBand(const Band* band, bool fixed) {
   for (const RichPart& part : rich) height = std::max(height, part.control->top + part.height);
   if (!fixed && m_y + height > m_bottom && m_y > m_bodyTop) newPage();
   double from = 0;
-  while (m_y + (height - from) > m_bottom && !fixed) {
-    const double limit = from + (m_bottom - m_y);
-    const double to = cutAt(rich, from, limit);
+  while (!fixed && m_y + (height - from) > m_bottom) {
+    const double room = m_bottom - m_y;
+    if (room <= 0) break;  // headers fill the page
+    const double to = cutAt(rich, from, from + room);
     placeSlice(*band, height, from, to, rich);
     from = to;
     newPage();
   }
-  placeSlice(*band, height, from, height, rich);
+  // Only a page whose headers leave no room cuts a band: never below the page's edge.
+  const double room = std::max(0.0, (fixed ? m_pageBottom : m_bottom) - m_y);
+  placeSlice(*band, height, from, std::min(height, from + room), rich);
 }
 
 // One page's part of a band: [from, to) in band coordinates, drawn at m_y.

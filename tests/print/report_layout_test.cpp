@@ -427,3 +427,36 @@ TEST_F(ReportLayoutTest, PrintTimeIsOneForTheWholeDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportLayoutTest, BandsTallerThanThePageStayOnIt) {
+  const struct {
+    double headerHeight;
+    double detailHeight;
+  } cases[] = {{700, 20}, {20, 1500}, {700, 1500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.headerHeight + c.detailHeight);
+    Dataset& data = query(QStringLiteral("select * from proba_tetel order by kod"));
+    auto list = listReport(data);
+    list->page.paper = Paper::A5;
+    list->page.orientation = Orientation::Landscape;
+    list->band(BandType::ColumnHeader)->height = c.headerHeight;
+    Band* detail = list->band(BandType::Detail);
+    detail->height = c.detailHeight;
+    Label* low = detail->add<Label>();
+    low->caption = QStringLiteral("lent");
+    low->top = c.detailHeight - 20;
+    Document document;
+    ASSERT_TRUE(layout({list.get()}, document));
+    EXPECT_LT(document.pages.size(), 20u);
+    for (const Page& page : document.pages) {
+      for (const PageItem& item : page.items) {
+        EXPECT_TRUE(QRectF(QPointF(0, 0), page.size).contains(item.rect)) << item.text.toStdString();
+        EXPECT_LE(item.rect.bottom(), page.size.height() - mmToPixels(list->page.bottomMm) + 1e-6);
+      }
+    }
+  }
+}
+
+}  // namespace
