@@ -187,13 +187,29 @@ TEST_F(ReportLayoutTest, EmptyListPrintsOnlyWhenAskedAndCancelStops) {
       EXPECT_EQ(bandTexts(document.pages[0], BandType::Summary), (QStringList{"Összesen:", "0,00"}));
     }
   }
+  // Of several reports an empty one is left out; a report without a dataset prints its
+  // bands once.
+  Dataset& none = query(QStringLiteral("select * from proba_tetel where kod < 0"));
+  Dataset& some = query(QStringLiteral("select * from proba_tetel where kod = 1"));
+  auto empty = listReport(none);
+  auto filled = listReport(some);
+  auto cover = listReport(some);
+  cover->dataset = nullptr;
+  Document document;
+  ASSERT_TRUE(layout({empty.get(), filled.get(), cover.get()}, document));
+  ASSERT_EQ(document.pages.size(), 2u);
+  EXPECT_EQ(bandTexts(document.pages[0], BandType::Detail).mid(0, 2), (QStringList{"1", "alma"}));
+  EXPECT_EQ(bandTexts(document.pages[0], BandType::PageFooter).last(), QStringLiteral("1"));
+  EXPECT_TRUE(bandTexts(document.pages[1], BandType::Detail).isEmpty());
+  EXPECT_EQ(bandTexts(document.pages[1], BandType::Title), QStringList{"Tételek listája"});
+  EXPECT_EQ(bandTexts(document.pages[1], BandType::Summary), (QStringList{"Összesen:", "0,00"}));
+
   addRows(10, 50);
   Dataset& data = query(QStringLiteral("select * from proba_tetel order by kod"));
   data.open();
   data.moveTo(7);
   auto list = listReport(data);
   int asked = 0;
-  Document document;
   EXPECT_FALSE(layout({list.get()}, document, [&] { return ++asked == 20; }));
   EXPECT_EQ(asked, 20);
   EXPECT_TRUE(document.pages.empty());
