@@ -29,6 +29,9 @@ double pixelsToMm(double pixels);
 // The width of a text in a font, in report pixels.
 double textWidth(const QFont& font, const QString& text);
 double lineHeight(const QFont& font);
+// The font of a new control: Liberation Sans 8 pt (metric-compatible with Arial), unhinted
+// so that widths measured at 96 dpi hold on a 1200-dpi printer as well.
+QFont defaultFont();
 
 class Band;
 class Report;
@@ -51,13 +54,13 @@ class Control {
   double top = 0;
   double width = 100;
   double height = 17;
-  QFont font;
+  QFont font = defaultFont();
   Align alignment = Align::Left;
   QColor color = Qt::black;
-  QColor background;  // invalid: transparent
+  QColor background;   // invalid: transparent
   bool frame = false;  // a thin line around the control
-  // Controls whose width follows the band (title lines): the layout gives them the band's
-  // width when it is laid out.
+  // Controls whose width follows the band (title lines): the layout widens them to the
+  // band's right edge when it is laid out.
   bool stretchToBand = false;
 
  private:
@@ -200,8 +203,12 @@ struct PageItem {
   enum class Kind { Text, RichText, Fill, Frame };
   Kind kind = Kind::Text;
   QRectF rect;
-  QString text;   // plain text, or HTML for RichText
+  QString text;  // plain text, or HTML for RichText
+  // RichText: where on the laid-out text this page's slice starts (a text longer than a
+  // page continues on the next one).
+  double textTop = 0;
   QVariant value;  // data texts and sums: the typed value (Decimal, QDate, int, QString)
+  QString mask;    // data texts and sums: the number or date mask they were written by
   QFont font;
   Align alignment = Align::Left;
   QColor color = Qt::black;  // text colour, or the fill's colour
@@ -222,8 +229,10 @@ struct Document {
 
 // Lays out one report, or several one after another (each starting on a new page, page
 // numbers running on). `cancelled` is asked between rows; when it answers true the layout
-// stops and returns false. Returns false for an empty dataset unless printIfEmpty.
-// The report's dataset is opened when closed.
+// stops and returns false. Returns false for an empty dataset unless printIfEmpty (of
+// several reports, an empty one is left out; false when none prints). The report's
+// dataset is opened when closed and read by row, its current row left as it was; a report
+// without a dataset prints its bands once, without detail rows.
 bool layout(const QList<Report*>& reports, Document& out, const std::function<bool()>& cancelled = {});
 
 // Outputs. Files are written through a temporary file and a rename; false (with `error`
