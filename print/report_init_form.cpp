@@ -162,9 +162,16 @@ class Report_Init_Form::SettingsLock {
 
  private:
   void set(bool enabled) {
-    const QList<QWidget*> controls{m_form.ComboBoxPrinter, m_form.ComboBox_Meret, m_form.SpeedButton_allo,
-                                   m_form.SpeedButton_fekvo, m_form.SpinEditPeldany, m_form.Edit_FM,
-                                   m_form.Edit_AM, m_form.Edit_BM, m_form.Edit_JM, m_form.CheckBox_EmptyCol,
+    const QList<QWidget*> controls{m_form.ComboBoxPrinter,
+                                   m_form.ComboBox_Meret,
+                                   m_form.SpeedButton_allo,
+                                   m_form.SpeedButton_fekvo,
+                                   m_form.SpinEditPeldany,
+                                   m_form.Edit_FM,
+                                   m_form.Edit_AM,
+                                   m_form.Edit_BM,
+                                   m_form.Edit_JM,
+                                   m_form.CheckBox_EmptyCol,
                                    m_form.CheckListBox_Fields};
     for (QWidget* control : controls) control->setEnabled(enabled);
   }
@@ -377,8 +384,7 @@ QList<report::Label*> Report_Init_Form::headerLabels() const {
   QList<report::Label*> labels;
   if (!HeaderBand) return labels;
   for (const auto& control : HeaderBand->controls())
-    labels << (control->kind() == report::Control::Kind::Label ? static_cast<report::Label*>(control.get())
-                                                                : nullptr);
+    labels << (control->kind() == report::Control::Kind::Label ? static_cast<report::Label*>(control.get()) : nullptr);
   return labels;
 }
 
@@ -503,7 +509,7 @@ void Report_Init_Form::rememberSettings() {
   for (int place = 0; place < std::min(CheckListBox_Fields->count(), kReportSlots); ++place) {
     const QListWidgetItem* item = CheckListBox_Fields->item(place);
     entry.columns[place] = {item->data(kHeaderPositionRole).toInt(), item->checkState() == Qt::Checked,
-                          item->data(kMinWidthRole).toInt(), item->data(kMaxWidthRole).toInt()};
+                            item->data(kMinWidthRole).toInt(), item->data(kMaxWidthRole).toInt()};
   }
 }
 
@@ -742,9 +748,9 @@ bool Report_Init_Form::csvExport(const QString& fileName) {
   Dataset& data = *Handled_Report->dataset;
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) {
-    Dialogs::instance().error(QStringLiteral("Exportálás fájlba"), QStringLiteral("A(z) ") + fileName +
-                                                                    QStringLiteral(" fájl nem írható: ") +
-                                                                    file.errorString());
+    Dialogs::instance().error(
+        QStringLiteral("Exportálás fájlba"),
+        QStringLiteral("A(z) ") + fileName + QStringLiteral(" fájl nem írható: ") + file.errorString());
     return false;
   }
   if (!data.isOpen()) data.open();
@@ -760,8 +766,7 @@ bool Report_Init_Form::csvExport(const QString& fileName) {
     const QListWidgetItem* item = CheckListBox_Fields->item(place);
     if (item->checkState() != Qt::Checked) continue;
     const report::Label* label = headerLabels().at(item->data(kHeaderPositionRole).toInt());
-    if (const report::DataText* text = dataTextOf(m_details.value(label->tag)))
-      fields << data.fieldIndex(text->field);
+    if (const report::DataText* text = dataTextOf(m_details.value(label->tag))) fields << data.fieldIndex(text->field);
   }
   for (int row = 0; row < data.recordCount(); ++row) {
     QStringList values;
@@ -771,9 +776,9 @@ bool Report_Init_Form::csvExport(const QString& fileName) {
     ui.busySetPosition(row + 1);
   }
   if (!file.commit()) {
-    Dialogs::instance().error(QStringLiteral("Exportálás fájlba"), QStringLiteral("A(z) ") + fileName +
-                                                                    QStringLiteral(" fájl nem írható: ") +
-                                                                    file.errorString());
+    Dialogs::instance().error(
+        QStringLiteral("Exportálás fájlba"),
+        QStringLiteral("A(z) ") + fileName + QStringLiteral(" fájl nem írható: ") + file.errorString());
     return false;
   }
   return true;
