@@ -591,13 +591,11 @@ void Report_Init_Form::measureTotals(std::vector<Column>& columns) {
     def.type = FieldType::Decimal;
     const QVariant total = QVariant::fromValue(column.total);
     double needed = neededWidth(column.data->font, printedText(total, def, column.data->mask), true);
-    // The sum prints in its own font and by its own mask.
-    QString sumMask = column.data->mask;
+    // A sum prints in its own font and by its own mask, as the engine writes it.
     if (column.summary->kind() == report::Control::Kind::Sum) {
       const auto* sum = static_cast<const report::Sum*>(column.summary);
-      if (!sum->mask.isEmpty()) sumMask = sum->mask;
+      needed = std::max(needed, neededWidth(sum->font, format::number(column.total, sum->mask), true));
     }
-    needed = std::max(needed, neededWidth(column.summary->font, printedText(total, def, sumMask), true));
     column.width = std::max(column.width, needed);
   }
 }
