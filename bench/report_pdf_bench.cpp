@@ -37,15 +37,16 @@ namespace {
 
 void createList(TDM& dm, int rows) {
   dm.ExecSQL(QStringLiteral("drop table if exists bench_lista"));
-  dm.ExecSQL(QStringLiteral(
-      "create temp table bench_lista as select g as kod, 'Partner ' || (g % 977) || ' Kereskedelmi Kft.' as nev,"
-      " (array['Budapest','Győr','Pécs','Debrecen','Szeged'])[1 + g % 5] as varos,"
-      " 'Projekt ' || g || ' – ' || repeat('leírás ', 1 + g % 4) as leiras,"
-      " round((g * 7919 % 10000000) / 3.0, 2)::numeric(16,2) as osszeg,"
-      " date '2026-01-01' + (g % 365) as datum,"
-      " (array['Nyitott','Lezárt','Folyamatban'])[1 + g % 3] as statusz"
-      " from generate_series(1, %1) g")
-                .arg(rows));
+  dm.ExecSQL(
+      QStringLiteral(
+          "create temp table bench_lista as select g as kod, 'Partner ' || (g % 977) || ' Kereskedelmi Kft.' as nev,"
+          " (array['Budapest','Győr','Pécs','Debrecen','Szeged'])[1 + g % 5] as varos,"
+          " 'Projekt ' || g || ' – ' || repeat('leírás ', 1 + g % 4) as leiras,"
+          " round((g * 7919 % 10000000) / 3.0, 2)::numeric(16,2) as osszeg,"
+          " date '2026-01-01' + (g % 365) as datum,"
+          " (array['Nyitott','Lezárt','Folyamatban'])[1 + g % 3] as statusz"
+          " from generate_series(1, %1) g")
+          .arg(rows));
 }
 
 struct ListReport {
@@ -68,9 +69,12 @@ struct ListReport {
       const char* caption;
       const char* field;
       const char* mask;
-    } columns[] = {{"Kód", "kod", ""},         {"Partner", "nev", ""},
-                   {"Város", "varos", ""},     {"Leírás", "leiras", ""},
-                   {"Összeg", "osszeg", "###,###,###,##0"}, {"Dátum", "datum", "yyyy.mm.dd"},
+    } columns[] = {{"Kód", "kod", ""},
+                   {"Partner", "nev", ""},
+                   {"Város", "varos", ""},
+                   {"Leírás", "leiras", ""},
+                   {"Összeg", "osszeg", "###,###,###,##0"},
+                   {"Dátum", "datum", "yyyy.mm.dd"},
                    {"Státusz", "statusz", ""}};
     int tag = 1;
     for (const auto& column : columns) {
