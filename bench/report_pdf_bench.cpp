@@ -137,12 +137,27 @@ int main(int argc, char** argv) {
     pdfMs.push_back(timed(pdf));
     csvMs.push_back(timed(csv));
   }
+  // Where the PDF's time goes, once more step by step.
+  query.close();
+  QElapsedTimer step;
+  step.start();
+  panel.ReportPrepare(false);
+  const double prepareMs = step.nsecsElapsed() / 1e6;
+  step.restart();
+  report::Document document;
+  report::layout({&list.report}, document);
+  const double layoutMs = step.nsecsElapsed() / 1e6;
+  step.restart();
+  report::writePdf(document, pdf);
+  const double drawMs = step.nsecsElapsed() / 1e6;
   Dialogs::install(nullptr);
   const bool written = QFileInfo(pdf).size() > 0 && QFileInfo(csv).size() > 0 && dialogs.calls().size() == 2u * repeats;
   std::printf("rows:                         %d (%d pages)\n", rows, int(panel.lastDocument().pages.size()));
   std::printf("text export (median of %d):    %.1f ms\n", repeats, median(csvMs));
   std::printf("PDF from the panel (median):  %.1f ms   ratio %.2f (goal <= 5)\n", median(pdfMs),
               median(pdfMs) / median(csvMs));
+  std::printf("  of which: open and measure %.1f ms, layout %.1f ms, PDF drawing %.1f ms\n", prepareMs, layoutMs,
+              drawMs);
   if (!written) std::fprintf(stderr, "a file was not written or a message was shown\n");
   return written ? 0 : 1;
 }

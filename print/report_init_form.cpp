@@ -137,6 +137,34 @@ double neededWidth(const QFont& font, const QString& text, bool number) {
   return width > 0 ? width + (number ? 10 : 5) : 0;
 }
 
+// Measures the texts of one column. A list repeats shapes of text (amounts, dates, codes)
+// thousands of times; where the font gives every digit the same advance, as the list fonts
+// do, texts that differ only in their digits are measured once.
+class WidthMeter {
+ public:
+  explicit WidthMeter(const QFont& font) : m_font(font) {
+    const double zero = report::textWidth(font, QStringLiteral("0"));
+    for (char digit = '1'; digit <= '9'; ++digit)
+      if (report::textWidth(font, QString(QLatin1Char(digit))) != zero) m_sameDigits = false;
+  }
+
+  double needed(const QString& text, bool number) {
+    if (text.trimmed().isEmpty()) return 0;
+    QString shape = text;
+    if (m_sameDigits)
+      for (QChar& c : shape)
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) c = QLatin1Char('0');
+    auto found = m_widths.constFind(shape);
+    if (found == m_widths.constEnd()) found = m_widths.insert(shape, report::textWidth(m_font, shape));
+    return *found > 0 ? *found + (number ? 10 : 5) : 0;
+  }
+
+ private:
+  QFont m_font;
+  bool m_sameDigits = true;
+  QHash<QString, double> m_widths;
+};
+
 }  // namespace
 
 // One place of the column list while the report is prepared.
@@ -556,23 +584,26 @@ void Report_Init_Form::endBusy() {
 
 bool Report_Init_Form::measureRows(std::vector<Column>& columns) {
   Dataset& data = *Handled_Report->dataset;
+  std::vector<std::unique_ptr<WidthMeter>> meters;
   for (Column& column : columns) {
     column.field = column.data ? data.fieldIndex(column.data->field) : -1;
     if (column.field >= 0) column.type = data.fieldDefs().at(column.field).type;
+    meters.push_back(column.field >= 0 ? std::make_unique<WidthMeter>(column.data->font) : nullptr);
   }
   UiHooks& ui = UiHooks::instance();
   for (int row = 0; row < data.recordCount(); ++row) {
     ui.busySetPosition(row + 1);
     if (m_cancel) return false;
     ui.processEvents();
-    for (Column& column : columns) {
+    for (std::size_t place = 0; place < columns.size(); ++place) {
+      Column& column = columns[place];
       if (column.field < 0) continue;
       try {
         const bool number = isNumberField(column.type);
         const QVariant value = data.value(row, column.field);
         if (number && !value.isNull()) column.total += decimalOf(value).value_or(Decimal());
         const FieldDef& def = data.fieldDefs().at(column.field);
-        const double needed = neededWidth(column.data->font, printedText(value, def, column.data->mask), number);
+        const double needed = meters[place]->needed(printedText(value, def, column.data->mask), number);
         column.width = std::max(column.width, needed);
         if (column.maxWidth != 0 && column.maxWidth < column.width) column.width = column.maxWidth;
       } catch (const std::exception&) {
