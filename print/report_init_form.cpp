@@ -22,7 +22,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSpinBox>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
@@ -269,15 +268,21 @@ QWidget* Report_Init_Form::buildColumnPanel() {
   separator2->setSeparator(true);
   list->addActions({separator1, Alapertelmezett, separator2, Oszlop_tulajdonsagok});
   CheckListBox_Fields = list;
-  auto* tools = new QToolBar(panel);
-  tools->setObjectName(QStringLiteral("ActionToolBar_Oszlopok"));
-  tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Two rows under the list: the three captions do not fit beside one another.
+  auto* tools = new QWidget(panel);
+  tools->setObjectName(QStringLiteral("Panel_Oszlop_gombok"));
+  auto* toolGrid = new QGridLayout(tools);
+  toolGrid->setContentsMargins(0, 0, 0, 0);
   const QList<std::pair<QAction*, QString>> toolTexts{{MindetKijelol, QStringLiteral("&Mindet kijelöli")},
                                                       {MindetTorli, QStringLiteral("M&inden kijelölést töröl")},
                                                       {Alapertelmezett, QStringLiteral("&Alapértelmezett beállítás")}};
-  for (const auto& [action, text] : toolTexts) {
-    QAction* shown = tools->addAction(text);
-    connect(shown, &QAction::triggered, action, &QAction::trigger);
+  for (int index = 0; index < toolTexts.size(); ++index) {
+    auto* button = new QToolButton(tools);
+    button->setObjectName(QStringLiteral("ToolButton_") + toolTexts[index].first->objectName());
+    button->setText(toolTexts[index].second);
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, toolTexts[index].first, &QAction::trigger);
+    toolGrid->addWidget(button, index / 2, index % 2, Qt::AlignLeft);
   }
   auto* layout = new QVBoxLayout(panel);
   layout->addWidget(heading);

@@ -221,6 +221,10 @@ TEST_F(ReportInitFormTest, TheFirstShowingListsEveryLabelInBandOrderAllCheckedWi
     // No printer is installed here: the box is empty rather than naming one.
     EXPECT_EQ(panel.ComboBoxPrinter->count(), 0);
     EXPECT_EQ(panel.Kilepes->text(), QStringLiteral("Kilépés"));
+    if (const QString folder = qEnvironmentVariable("ZELVIK_SCREENSHOTS"); !folder.isEmpty()) {
+      QDir().mkpath(folder);
+      panel.grab().save(folder + QStringLiteral("/print_panel.png"));
+    }
     panel.Kilepes->trigger();
     EXPECT_FALSE(panel.isVisible());
   });
@@ -443,6 +447,12 @@ TEST_F(ReportInitFormTest, ASixteenDigitAmountWidensItsColumnAndPrintsWhole) {
   });
   const double needed = report::textWidth(textOf("osszeg")->font, QStringLiteral("1 234 567 890 123 456"));
   EXPECT_GE(textOf("osszeg")->width, needed);
+  // For a look at the page: the pictures' folder gets a copy.
+  if (const QString folder = qEnvironmentVariable("ZELVIK_SCREENSHOTS"); !folder.isEmpty()) {
+    QDir().mkpath(folder);
+    QFile::remove(folder + QStringLiteral("/print_panel_list.pdf"));
+    QFile::copy(pdf, folder + QStringLiteral("/print_panel_list.pdf"));
+  }
   const QString text = pdfText(pdf);
   for (const char* shown : {"Partnerek listája", "Kód", "Név", "Város", "Összeg", "Dátum", "1 234 567 890 123 456",
                             "Béta; Zrt.", "Gamma \"Bt\"", "2026.01.05", "1 234 567 890 125 657"})
@@ -481,7 +491,15 @@ TEST_F(ReportInitFormTest, TheFileExportWritesByExtensionAndNothingForOthers) {
   EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/lista.doc")));
   EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/lista.xls")));
   EXPECT_TRUE(bytes(dir + QStringLiteral("/lista.rtf")).startsWith("{\\rtf"));
-  EXPECT_TRUE(bytes(dir + QStringLiteral("/lista.xlsx")).startsWith("PK"));
+  // The spreadsheet holds the column titles and rows, without the title band.
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"),
+              {QStringLiteral("-p"), dir + QStringLiteral("/lista.xlsx"), QStringLiteral("xl/*")});
+  unzip.waitForFinished(60000);
+  const QString cells = QString::fromUtf8(unzip.readAllStandardOutput());
+  for (const char* cell : {"Név", "Megjegyzés", "Alfa Kft.", "Győr", "a b"})
+    EXPECT_TRUE(cells.contains(QString::fromUtf8(cell))) << cell;
+  EXPECT_FALSE(cells.contains(QStringLiteral("Partnerek listája")));
   const QStringList said = messages();
   ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
   for (const QString& message : said) {
