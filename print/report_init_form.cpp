@@ -637,6 +637,13 @@ void Report_Init_Form::measureTotals(std::vector<Column>& columns) {
 }
 
 void Report_Init_Form::placeColumns(const std::vector<Column>& columns) {
+  // A column beyond the last slot is never printed.
+  for (report::Label* label : headerLabels()) {
+    if (!label) continue;
+    for (report::Control* control :
+         {static_cast<report::Control*>(label), m_details.value(label->tag), m_summaries.value(label->tag)})
+      if (control) control->enabled = false;
+  }
   const double bandWidth = Handled_Report->bandWidth();
   double x = 0;
   for (const Column& column : columns) {
@@ -666,13 +673,13 @@ bool Report_Init_Form::ReportPrepare(bool spreadsheet) {
   ui.busyShow(100);
   ui.busySetText(QStringLiteral("Kis türelmet...\nOptimális oszlopszélesség felderítése folyamatban."));
   ui.setCursor(CursorShape::Busy);
-  ui.processEvents();
+  m_preparing = true;
   const auto finished = qScopeGuard([this] {
     m_preparing = false;
     endBusy();
   });
+  ui.processEvents();
   const bool opened = openDataset();
-  m_preparing = true;
   Kilepes->setText(kCancelCaption);
   Dataset* data = Handled_Report->dataset;
   if (!opened || data->isEmpty()) {
