@@ -517,6 +517,7 @@ TEST_F(ReportInitFormTest, TheTextExportWritesCheckedColumnsInListOrderAndASingl
     for (int row = 0; row < fields()->count(); ++row) check(row, row == 3);  // Megjegyzés only
     exportTo(file);
     EXPECT_FALSE(query.isOpen());
+    EXPECT_EQ(bytes(file), QByteArray("\"\"\r\n\"\"\r\n\"\"\r\n")) << "a row of one empty value";
     for (int row = 0; row < fields()->count(); ++row) check(row, row == 2 || row == 4);
     drag(itemPoint(4), itemPoint(0));
     EXPECT_TRUE(panel.csvExport(file));
