@@ -176,6 +176,8 @@ struct Report_Init_Form::Column {
   int field = -1;
   FieldType type = FieldType::String;
   double width = 0;
+  // The widest number of the column: a maximum width never cuts one.
+  double widestNumber = 0;
   Decimal total;
 };
 
@@ -611,6 +613,7 @@ bool Report_Init_Form::measureRows(std::vector<Column>& columns) {
         const double needed = meters[place]->needed(printedText(value, def, column.data->mask), number);
         column.width = std::max(column.width, needed);
         if (column.maxWidth != 0 && column.maxWidth < column.width) column.width = column.maxWidth;
+        if (number) column.widestNumber = std::max(column.widestNumber, needed);
       } catch (const std::exception&) {
         // A value that cannot be read or measured keeps the width reached so far.
       }
@@ -622,6 +625,8 @@ bool Report_Init_Form::measureRows(std::vector<Column>& columns) {
 void Report_Init_Form::measureTotals(std::vector<Column>& columns) {
   const Dataset& data = *Handled_Report->dataset;
   for (Column& column : columns) {
+    // A number cut to a maximum width would read as another number.
+    column.width = std::max(column.width, column.widestNumber);
     if (!column.summary || column.field < 0 || !isNumberField(column.type)) continue;
     FieldDef def = data.fieldDefs().at(column.field);
     def.type = FieldType::Decimal;

@@ -411,14 +411,15 @@ TEST_F(ReportInitFormTest, AMaximumWidthCapsTheMeasuringButNotTheTotal) {
   db.exec(
       QStringLiteral("update lista set osszeg = 4444444444444444.44 where kod = 1;"
                      "update lista set osszeg = 5000000000000000 where kod = 3;"
-                     "update lista set nev = 'Nagyon hosszú nevű partner' where kod = 1"));
+                     "update lista set nev = 'Nagyon hosszú nevű partner' where kod = 1;"
+                     "update lista set kod = 2147483647 where kod = 2"));
   show([&](Report_Init_Form& panel) {
     onProperties = [](Report_Init_oszlop_tul_Form& properties) {
       properties.RxSpinEdit_max->setValue(40.4);
       properties.Rendben->trigger();
       return properties.result();
     };
-    for (int row : {1, 4}) {  // Név and Összeg
+    for (int row : {0, 1, 4}) {  // Kód, Név and Összeg
       panel.CheckListBox_Fields->setCurrentRow(row);
       panel.Oszlop_tulajdonsagok->trigger();
     }
@@ -428,6 +429,8 @@ TEST_F(ReportInitFormTest, AMaximumWidthCapsTheMeasuringButNotTheTotal) {
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_EQ(ReportSettings(kReport).columns[1].maxWidth, 40);
   EXPECT_EQ(labelOf("nev")->width, 40);
+  // A number is never cut to the maximum: a wide code keeps the width it needs.
+  EXPECT_GE(labelOf("kod")->width, report::textWidth(textOf("kod")->font, QStringLiteral("2147483647")));
   // The total of 9 444 444 444 444 194 needs far more than 40 pixels, and gets them.
   const double totalWidth = report::textWidth(sum->font, QStringLiteral("9 444 444 444 444 194"));
   EXPECT_GE(labelOf("osszeg")->width, totalWidth);
