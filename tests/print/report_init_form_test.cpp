@@ -267,6 +267,15 @@ TEST_F(ReportInitFormTest, OrderChecksAndCopiesSurviveAPrintAndReachThePrinter) 
     EXPECT_EQ(listed(), order);
     EXPECT_EQ(checks(), marks);
     EXPECT_EQ(panel.SpinEditPeldany->value(), 1);
+    // Changes that were not output yet give way to the remembered ones.
+    panel.MindetTorli->trigger();
+    EXPECT_EQ(checks(), QList<bool>(6, false));
+    drag(itemPoint(0), itemPoint(5));
+    panel.MindetKijelol->trigger();
+    EXPECT_EQ(checks(), QList<bool>(6, true));
+    panel.Alapertelmezett->trigger();
+    EXPECT_EQ(listed(), order);
+    EXPECT_EQ(checks(), marks);
     panel.Kilepes->trigger();
   });
   EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
