@@ -33,6 +33,7 @@ struct ControlInfo {
   FieldType type = FieldType::String;
   bool numeric = false;
   int sumLevel = -1;  // Sum: the group level it totals, -1 the whole report
+  const FontMeasure* measure = nullptr;
 };
 
 // The text of a control for one row, before it is fitted into the control.
@@ -43,23 +44,9 @@ struct ControlText {
   QString mask;
 };
 
-// The longest start of `text` that fits `width`: plain text is cut at the control's edge.
-QString cutToWidth(const QFontMetricsF& metrics, const QString& text, double width) {
-  qsizetype low = 0;
-  qsizetype high = text.size();
-  while (low < high) {
-    const qsizetype middle = (low + high + 1) / 2;
-    if (metrics.horizontalAdvance(text.left(middle)) <= width)
-      low = middle;
-    else
-      high = middle - 1;
-  }
-  return text.left(low);
-}
-
 // A number too wide for its control: hashes across the control, as spreadsheets do.
-QString hashesFor(const QFontMetricsF& metrics, double width) {
-  const double hash = metrics.horizontalAdvance(QLatin1Char('#'));
+QString hashesFor(const FontMeasure& measure, double width) {
+  const double hash = measure.metrics().horizontalAdvance(QLatin1Char('#'));
   const int count = hash > 0 ? static_cast<int>(width / hash) : 0;
   return QString(std::max(count, 0), QLatin1Char('#'));
 }
@@ -67,13 +54,11 @@ QString hashesFor(const QFontMetricsF& metrics, double width) {
 // Line bottoms of a laid-out document, where a page may end without cutting a line.
 std::vector<double> lineBottoms(QTextDocument& document) {
   std::vector<double> bottoms;
-  QAbstractTextDocumentLayout* layout = document.documentLayout();
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    const QRectF blockRect = layout->blockBoundingRect(block);
     const QTextLayout* lines = block.layout();
     for (int i = 0; i < lines->lineCount(); ++i) {
       const QTextLine line = lines->lineAt(i);
-      bottoms.push_back(blockRect.top() + line.y() + line.height());
+      bottoms.push_back(lines->position().y() + line.y() + line.height());
     }
   }
   return bottoms;
@@ -115,7 +100,7 @@ class Layouter {
   void placeSlice(const Band& band, double bandHeight, double from, double to, const std::vector<RichPart>& rich);
   void placeControl(const Control& control, double bandTop, double bandHeight, double from, double to);
   void placeRich(const RichPart& part, double bandTop, double from, double to);
-  ControlText textOf(const Control& control);
+  ControlText textOf(const Control& control, const ControlInfo& info);
   std::vector<RichPart> richParts(const Band& band);
   double cutAt(const std::vector<RichPart>& rich, double from, double limit) const;
   void startGroups(int level);
@@ -218,6 +203,7 @@ void Layouter::resolve(const Band& band, int sumLevel) {
       info.sumLevel = sumLevel;
       m_sums[control.get()] = Decimal();
     }
+    info.measure = &measureOf(control->font);
     m_info[control.get()] = info;
   }
 }
@@ -286,6 +272,7 @@ std::vector<RichPart> Layouter::richParts(const Band& band) {
     const int column = m_info[control.get()].column;
     QString text = rich.text;
     if (!rich.field.isEmpty()) text = column >= 0 && m_row >= 0 ? m_data->value(m_row, column).toString() : QString();
+    if (text.isEmpty()) continue;
     RichPart part;
     part.control = control.get();
     part.html = Qt::mightBeRichText(text) ? text : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
@@ -363,10 +350,10 @@ void Layouter::placeControl(const Control& control, double bandTop, double bandH
     fill.color = control.background;
     m_page->items.push_back(std::move(fill));
   }
-  ControlText content = textOf(control);
-  const QFontMetricsF& metrics = fontMetrics(control.font);
-  if (metrics.horizontalAdvance(content.text) > width)
-    content.text = content.numeric ? hashesFor(metrics, width) : cutToWidth(metrics, content.text, width);
+  const ControlInfo& info = m_info[&control];
+  ControlText content = textOf(control, info);
+  if (!info.measure->fits(content.text, width))
+    content.text = content.numeric ? hashesFor(*info.measure, width) : info.measure->cut(content.text, width);
   PageItem item = makeItem(PageItem::Kind::Text, rect, m_bandType);
   item.text = std::move(content.text);
   item.value = std::move(content.value);
@@ -400,8 +387,7 @@ void Layouter::placeRich(const RichPart& part, double bandTop, double from, doub
   m_page->items.push_back(std::move(item));
 }
 
-ControlText Layouter::textOf(const Control& control) {
-  const ControlInfo& info = m_info[&control];
+ControlText Layouter::textOf(const Control& control, const ControlInfo& info) {
   switch (control.kind()) {
     case Control::Kind::Label:
       return {static_cast<const Label&>(control).caption, static_cast<const Label&>(control).caption, false, {}};
