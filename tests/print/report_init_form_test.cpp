@@ -356,13 +356,21 @@ TEST_F(ReportInitFormTest, DraggingMovesAnItemWithItsCheckAndWidthsOnlyWhenRelea
       shownMin = static_cast<int>(properties.RxSpinEdit_min->value());
       shownMax = static_cast<int>(properties.RxSpinEdit_max->value());
       shownPosition = properties.headerPosition();
-      return int(QDialog::Rejected);
+      EXPECT_EQ(properties.objectName(), QStringLiteral("Report_Init_oszlop_tul_Form"));
+      EXPECT_EQ(properties.windowTitle(), QStringLiteral("Oszlop tulajdonságok"));
+      EXPECT_EQ(properties.Rendben->text(), QStringLiteral("Mentés"));
+      EXPECT_EQ(properties.reportNumber(), kReport);
+      properties.RxSpinEdit_min->setValue(99);
+      properties.Kilepes->trigger();  // leaves without storing
+      return properties.result();
     };
     panel.CheckListBox_Fields->setCurrentRow(0);
-    panel.Oszlop_tulajdonsagok->trigger();
-    EXPECT_EQ(shownMin, 33);
-    EXPECT_EQ(shownMax, 44);
-    EXPECT_EQ(shownPosition, 1);
+    for (int opened = 0; opened < 2; ++opened) {
+      panel.Oszlop_tulajdonsagok->trigger();
+      EXPECT_EQ(shownMin, 33);
+      EXPECT_EQ(shownMax, 44);
+      EXPECT_EQ(shownPosition, 1);
+    }
     panel.Kilepes->trigger();
   });
 }
