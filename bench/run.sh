@@ -48,3 +48,5 @@ log "summary table figures against psql"
 
 log "export window: text file and spreadsheet against psql's \\copy"
 "$ZELVIK_BUILD/bench/bench_export" 100000 5
+log "list report to PDF through the print panel against its text export"
+"$ZELVIK_BUILD/bench/bench_report_pdf" 10000 5
