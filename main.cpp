@@ -16,6 +16,7 @@
 #include "print/memo_editor_form.h"
 #include "registry/project_lookup_forms.h"
 #include "registry/projektek_form.h"
+#include "registry/projektek_lista_form.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ int runProgram() {
   shell.addWindow(&munkatarsForm);
   zelvik::ProjektOsszesitoForm projektOsszesitoForm;
   shell.addWindow(&projektOsszesitoForm);
+  zelvik::ProjektekListaForm projektekListaForm;
+  shell.addWindow(&projektekListaForm);
   zelvik::MemoEditorForm memoEditorForm;
   shell.addWindow(&memoEditorForm);
   zelvik::ProjektForm projektForm;
