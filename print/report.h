@@ -29,6 +29,9 @@ double pixelsToMm(double pixels);
 // The width of a text in a font, in report pixels.
 double textWidth(const QFont& font, const QString& text);
 double lineHeight(const QFont& font);
+// The font of a new control: Liberation Sans 8 pt (metric-compatible with Arial), unhinted
+// so that widths measured at 96 dpi hold on a 1200-dpi printer as well.
+QFont defaultFont();
 
 class Band;
 class Report;
@@ -51,10 +54,10 @@ class Control {
   double top = 0;
   double width = 100;
   double height = 17;
-  QFont font;
+  QFont font = defaultFont();
   Align alignment = Align::Left;
   QColor color = Qt::black;
-  QColor background;  // invalid: transparent
+  QColor background;   // invalid: transparent
   bool frame = false;  // a thin line around the control
   // Controls whose width follows the band (title lines): the layout gives them the band's
   // width when it is laid out.
@@ -200,7 +203,10 @@ struct PageItem {
   enum class Kind { Text, RichText, Fill, Frame };
   Kind kind = Kind::Text;
   QRectF rect;
-  QString text;   // plain text, or HTML for RichText
+  QString text;  // plain text, or HTML for RichText
+  // RichText: where on the laid-out text this page's slice starts (a text longer than a
+  // page continues on the next one).
+  double textTop = 0;
   QVariant value;  // data texts and sums: the typed value (Decimal, QDate, int, QString)
   QFont font;
   Align alignment = Align::Left;

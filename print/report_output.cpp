@@ -1,0 +1,203 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <QTextDocument>
+#include <filesystem>
+#include <system_error>
+
+#include "print/report.h"
+#include "print/report_private.h"
+
+namespace zelvik::report {
+
+namespace {
+
+PreviewHandler& previewHandler() {
+  static PreviewHandler handler;
+  return handler;
+}
+
+// A font for a painter scaled from report pixels to the device: point sizes are resolved
+// at the device's resolution, so they are brought back to 96 dpi before the scaling.
+QFont deviceFont(const QFont& font, double deviceDpi) {
+  if (font.pointSizeF() <= 0) return font;
+  QFont scaled(font);
+  scaled.setPointSizeF(font.pointSizeF() * kPixelsPerInch / deviceDpi);
+  return scaled;
+}
+
+int alignmentFlags(Align alignment) {
+  switch (alignment) {
+    case Align::Right:
+      return Qt::AlignRight;
+    case Align::Center:
+      return Qt::AlignHCenter;
+    case Align::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+void paintRichText(QPainter& painter, const PageItem& item) {
+  QTextDocument document;
+  setUpTextDocument(document, item.text, item.font, item.rect.width());
+  painter.save();
+  painter.translate(item.rect.left(), item.rect.top() - item.textTop);
+  const QRectF visible(0, item.textTop, item.rect.width(), item.rect.height());
+  painter.setClipRect(visible, Qt::IntersectClip);
+  document.drawContents(&painter, visible);
+  painter.restore();
+}
+
+QPageLayout pageLayoutOf(const QSizeF& pixels) {
+  const bool landscape = pixels.width() > pixels.height();
+  const QSizeF portrait(pixelsToMm(std::min(pixels.width(), pixels.height())),
+                        pixelsToMm(std::max(pixels.width(), pixels.height())));
+  return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+// Draws every page, each on paper of its own size.
+bool paintDocument(const Document& document, QPrinter& printer, QPainter& painter) {
+  for (size_t i = 0; i < document.pages.size(); ++i) {
+    const Page& page = document.pages[i];
+    if (i > 0) {
+      if (i > 0 && page.size != document.pages[i - 1].size) printer.setPageLayout(pageLayoutOf(page.size));
+      if (!printer.newPage()) return false;
+    }
+    paintPage(painter, page, printer.resolution());
+  }
+  return true;
+}
+
+}  // namespace
+
+void paintPage(QPainter& painter, const Page& page, double deviceDpi) {
+  painter.save();
+  painter.scale(deviceDpi / kPixelsPerInch, deviceDpi / kPixelsPerInch);
+  const QFont* lastFont = nullptr;
+  for (const PageItem& item : page.items) {
+    switch (item.kind) {
+      case PageItem::Kind::Fill:
+        painter.fillRect(item.rect, item.color);
+        break;
+      case PageItem::Kind::Frame:
+        painter.setPen(QPen(item.color, 0.75));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(item.rect);
+        break;
+      case PageItem::Kind::RichText:
+        paintRichText(painter, item);
+        lastFont = nullptr;
+        break;
+      case PageItem::Kind::Text:
+        if (item.text.isEmpty()) break;
+        if (!lastFont || *lastFont != item.font) painter.setFont(deviceFont(item.font, deviceDpi));
+        lastFont = &item.font;
+        painter.setPen(item.color);
+        painter.drawText(item.rect, alignmentFlags(item.alignment) | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
+        break;
+    }
+  }
+  painter.restore();
+}
+
+QString unwritableMessage(const QString& fileName) {
+  return QStringLiteral("A fájl nem írható: %1").arg(QDir::toNativeSeparators(fileName));
+}
+
+bool writeThroughTemporary(const QString& fileName, const std::function<bool(const QString&)>& write, QString* error) {
+  const QFileInfo target(fileName);
+  QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+  bool written = temporary.open();
+  const QString temporaryName = temporary.fileName();
+  temporary.close();
+  written = written && write(temporaryName);
+  if (written) {
+    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                             QFileDevice::ReadOther);
+    std::error_code failed;
+    std::filesystem::rename(QFile::encodeName(temporaryName).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), failed);
+    written = !failed;
+  }
+  if (!written) {
+    if (error) *error = unwritableMessage(fileName);
+    return false;
+  }
+  temporary.setAutoRemove(false);
+  return true;
+}
+
+bool writePdf(const Document& document, const QString& fileName, QString* error) {
+  return writeThroughTemporary(
+      fileName,
+      [&](const QString& temporaryName) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(temporaryName);
+        printer.setDocName(document.title);
+        printer.setCreator(QStringLiteral("Zelvik CashFlow"));
+        printer.setFullPage(true);
+        if (!document.pages.empty()) printer.setPageLayout(pageLayoutOf(document.pages.front().size));
+        QPainter painter;
+        if (!painter.begin(&printer)) return false;
+        const bool painted = paintDocument(document, printer, painter);
+        return painter.end() && painted && QFileInfo(temporaryName).size() > 0;
+      },
+      error);
+}
+
+void setupPrinter(QPrinter& printer, const Document& document) {
+  const QString& name = document.setup.printerName;
+  QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+  if (info.isNull()) info = QPrinterInfo::defaultPrinter();
+  if (!info.isNull()) printer.setPrinterName(info.printerName());
+  printer.setDocName(document.title);
+  printer.setFullPage(true);
+  printer.setCopyCount(std::max(1, document.setup.copies));
+  printer.setPageLayout(
+      pageLayoutOf(document.pages.empty() ? document.setup.pageSizePixels() : document.pages.front().size));
+}
+
+bool print(const Document& document, QPrinter& printer, QString* error) {
+  // With no printer installed Qt falls back to a PDF printer without a file.
+  const bool noPrinter = printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
+  QPainter painter;
+  if (noPrinter || !painter.begin(&printer)) {
+    if (error) *error = QStringLiteral("Nincs használható nyomtató: a nyomtatás nem indult el.");
+    return false;
+  }
+  const bool painted = paintDocument(document, printer, painter);
+  if (!painter.end() || !painted) {
+    if (error) *error = QStringLiteral("A nyomtatás nem sikerült.");
+    return false;
+  }
+  return true;
+}
+
+void setPreviewHandler(PreviewHandler handler) { previewHandler() = std::move(handler); }
+
+void showPreview(const Document& document, QWidget* parent) {
+  if (previewHandler()) {
+    previewHandler()(document, parent);
+    return;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  setupPrinter(printer, document);
+  QPrintPreviewDialog dialog(&printer, parent);
+  dialog.setWindowTitle(document.title.isEmpty() ? QStringLiteral("Nyomtatási kép") : document.title);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&document](QPrinter* target) {
+    QPainter painter(target);
+    paintDocument(document, *target, painter);
+  });
+  dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+  dialog.exec();
+}
+
+}  // namespace zelvik::report
