@@ -208,6 +208,7 @@ struct PageItem {
   // page continues on the next one).
   double textTop = 0;
   QVariant value;  // data texts and sums: the typed value (Decimal, QDate, int, QString)
+  QString mask;    // data texts and sums: the number or date mask they were written by
   QFont font;
   Align alignment = Align::Left;
   QColor color = Qt::black;  // text colour, or the fill's colour

@@ -40,6 +40,7 @@ struct ControlText {
   QString text;
   QVariant value;
   bool numeric = false;
+  QString mask;
 };
 
 // The longest start of `text` that fits `width`: plain text is cut at the control's edge.
@@ -369,6 +370,7 @@ void Layouter::placeControl(const Control& control, double bandTop, double bandH
   PageItem item = makeItem(PageItem::Kind::Text, rect, m_bandType);
   item.text = std::move(content.text);
   item.value = std::move(content.value);
+  item.mask = std::move(content.mask);
   item.font = control.font;
   item.alignment = control.alignment;
   item.color = control.color;
@@ -402,24 +404,26 @@ ControlText Layouter::textOf(const Control& control) {
   const ControlInfo& info = m_info[&control];
   switch (control.kind()) {
     case Control::Kind::Label:
-      return {static_cast<const Label&>(control).caption, static_cast<const Label&>(control).caption};
+      return {static_cast<const Label&>(control).caption, static_cast<const Label&>(control).caption, false, {}};
     case Control::Kind::SystemData:
-      if (static_cast<const SystemData&>(control).what == SystemData::What::DateTime) return {m_stamp, m_stamp};
-      return {QString::number(m_pageNumber), m_pageNumber};
+      if (static_cast<const SystemData&>(control).what == SystemData::What::DateTime)
+        return {m_stamp, m_stamp, false, {}};
+      return {QString::number(m_pageNumber), m_pageNumber, false, {}};
     case Control::Kind::Sum: {
       const Decimal total = m_sums[&control];
-      return {format::number(total, static_cast<const Sum&>(control).mask), QVariant::fromValue(total), true};
+      const QString& mask = static_cast<const Sum&>(control).mask;
+      return {format::number(total, mask), QVariant::fromValue(total), true, mask};
     }
     case Control::Kind::DataText: {
       if (info.column < 0 || m_row < 0) return {};
       QVariant value = m_data->value(m_row, info.column);
-      const QString& mask = static_cast<const DataText&>(control).mask;
-      QString text =
-          format::displayText(value, info.type, mask.isEmpty() ? m_data->fieldDefs()[info.column].displayFormat : mask);
+      const QString& ownMask = static_cast<const DataText&>(control).mask;
+      const QString mask = ownMask.isEmpty() ? m_data->fieldDefs()[info.column].displayFormat : ownMask;
+      QString text = format::displayText(value, info.type, mask);
       if (info.numeric && !value.isNull() && info.type != FieldType::Integer && info.type != FieldType::LargeInt) {
         if (const std::optional<Decimal> exact = decimalOf(value)) value = QVariant::fromValue(*exact);
       }
-      return {std::move(text), std::move(value), info.numeric};
+      return {std::move(text), std::move(value), info.numeric, mask};
     }
     case Control::Kind::RichText:
       break;

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "print/report.h"
 
@@ -22,6 +23,17 @@ void setUpTextDocument(QTextDocument& document, const QString& html, const QFont
 
 // Draws one page in report pixels on a painter whose device has `deviceDpi` dots per inch.
 void paintPage(QPainter& painter, const Page& page, double deviceDpi);
+
+// One line of a page as the text files see it: the texts that share a top, left to right.
+struct Line {
+  double top = 0;
+  double bottom = 0;
+  std::vector<const PageItem*> items;
+};
+// The lines of a page, top to bottom. Rich texts count once, on the page where they start.
+std::vector<Line> linesOf(const Page& page);
+// The plain text of an item (rich texts without their markup).
+QString plainTextOf(const PageItem& item);
 
 // Writes a file through a temporary file in the target folder and a rename: `write` gets
 // the temporary file's name and answers whether it wrote it. False with a Hungarian
