@@ -20,9 +20,7 @@ void openForWrite(TDM& dm, Dataset& query) {
   }
 }
 
-void setInt(Dataset& query, const char* field, int value) {
-  query.field(QString::fromLatin1(field)).setValue(value);
-}
+void setInt(Dataset& query, const char* field, int value) { query.field(QString::fromLatin1(field)).setValue(value); }
 
 }  // namespace
 

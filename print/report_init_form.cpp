@@ -162,9 +162,16 @@ class Report_Init_Form::SettingsLock {
 
  private:
   void set(bool enabled) {
-    const QList<QWidget*> controls{m_form.ComboBoxPrinter, m_form.ComboBox_Meret, m_form.SpeedButton_allo,
-                                   m_form.SpeedButton_fekvo, m_form.SpinEditPeldany, m_form.Edit_FM,
-                                   m_form.Edit_AM, m_form.Edit_BM, m_form.Edit_JM, m_form.CheckBox_EmptyCol,
+    const QList<QWidget*> controls{m_form.ComboBoxPrinter,
+                                   m_form.ComboBox_Meret,
+                                   m_form.SpeedButton_allo,
+                                   m_form.SpeedButton_fekvo,
+                                   m_form.SpinEditPeldany,
+                                   m_form.Edit_FM,
+                                   m_form.Edit_AM,
+                                   m_form.Edit_BM,
+                                   m_form.Edit_JM,
+                                   m_form.CheckBox_EmptyCol,
                                    m_form.CheckListBox_Fields};
     for (QWidget* control : controls) control->setEnabled(enabled);
   }
@@ -377,8 +384,7 @@ QList<report::Label*> Report_Init_Form::headerLabels() const {
   QList<report::Label*> labels;
   if (!HeaderBand) return labels;
   for (const auto& control : HeaderBand->controls())
-    labels << (control->kind() == report::Control::Kind::Label ? static_cast<report::Label*>(control.get())
-                                                                : nullptr);
+    labels << (control->kind() == report::Control::Kind::Label ? static_cast<report::Label*>(control.get()) : nullptr);
   return labels;
 }
 
@@ -503,7 +509,7 @@ void Report_Init_Form::rememberSettings() {
   for (int place = 0; place < std::min(CheckListBox_Fields->count(), kReportSlots); ++place) {
     const QListWidgetItem* item = CheckListBox_Fields->item(place);
     entry.columns[place] = {item->data(kHeaderPositionRole).toInt(), item->checkState() == Qt::Checked,
-                          item->data(kMinWidthRole).toInt(), item->data(kMaxWidthRole).toInt()};
+                            item->data(kMinWidthRole).toInt(), item->data(kMaxWidthRole).toInt()};
   }
 }
 
@@ -585,13 +591,11 @@ void Report_Init_Form::measureTotals(std::vector<Column>& columns) {
     def.type = FieldType::Decimal;
     const QVariant total = QVariant::fromValue(column.total);
     double needed = neededWidth(column.data->font, printedText(total, def, column.data->mask), true);
-    // The sum prints in its own font and by its own mask.
-    QString sumMask = column.data->mask;
+    // A sum prints in its own font and by its own mask, as the engine writes it.
     if (column.summary->kind() == report::Control::Kind::Sum) {
       const auto* sum = static_cast<const report::Sum*>(column.summary);
-      if (!sum->mask.isEmpty()) sumMask = sum->mask;
+      needed = std::max(needed, neededWidth(sum->font, format::number(column.total, sum->mask), true));
     }
-    needed = std::max(needed, neededWidth(column.summary->font, printedText(total, def, sumMask), true));
     column.width = std::max(column.width, needed);
   }
 }
@@ -742,9 +746,9 @@ bool Report_Init_Form::csvExport(const QString& fileName) {
   Dataset& data = *Handled_Report->dataset;
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) {
-    Dialogs::instance().error(QStringLiteral("Exportálás fájlba"), QStringLiteral("A(z) ") + fileName +
-                                                                    QStringLiteral(" fájl nem írható: ") +
-                                                                    file.errorString());
+    Dialogs::instance().error(
+        QStringLiteral("Exportálás fájlba"),
+        QStringLiteral("A(z) ") + fileName + QStringLiteral(" fájl nem írható: ") + file.errorString());
     return false;
   }
   if (!data.isOpen()) data.open();
@@ -760,8 +764,7 @@ bool Report_Init_Form::csvExport(const QString& fileName) {
     const QListWidgetItem* item = CheckListBox_Fields->item(place);
     if (item->checkState() != Qt::Checked) continue;
     const report::Label* label = headerLabels().at(item->data(kHeaderPositionRole).toInt());
-    if (const report::DataText* text = dataTextOf(m_details.value(label->tag)))
-      fields << data.fieldIndex(text->field);
+    if (const report::DataText* text = dataTextOf(m_details.value(label->tag))) fields << data.fieldIndex(text->field);
   }
   for (int row = 0; row < data.recordCount(); ++row) {
     QStringList values;
@@ -771,9 +774,9 @@ bool Report_Init_Form::csvExport(const QString& fileName) {
     ui.busySetPosition(row + 1);
   }
   if (!file.commit()) {
-    Dialogs::instance().error(QStringLiteral("Exportálás fájlba"), QStringLiteral("A(z) ") + fileName +
-                                                                    QStringLiteral(" fájl nem írható: ") +
-                                                                    file.errorString());
+    Dialogs::instance().error(
+        QStringLiteral("Exportálás fájlba"),
+        QStringLiteral("A(z) ") + fileName + QStringLiteral(" fájl nem írható: ") + file.errorString());
     return false;
   }
   return true;

@@ -39,8 +39,8 @@ class Report_Init_Form : public QDialog {
   static Report_Init_Form& instance();
 
   // What the calling window hands over before showing the panel.
-  void handOver(report::Report* report, report::Band* headerBand, report::Band* detailBand,
-                report::Band* summaryBand, int reportNumber, const QString& style);
+  void handOver(report::Report* report, report::Band* headerBand, report::Band* detailBand, report::Band* summaryBand,
+                int reportNumber, const QString& style);
   report::Report* Handled_Report = nullptr;
   report::Band* HeaderBand = nullptr;
   report::Band* QRBand_Detail = nullptr;

@@ -49,9 +49,10 @@ void StoreReportSettings(TDM& dm, int reportNumber) {
   if (name.isEmpty()) return;
   const ReportEntry& entry = ReportSettings(reportNumber);
   Transaction transaction(dm.ZConnection());
-  const int kod = SetReport(dm, CurrentUser().UserId, name, entry.orientation, entry.paper,
-                            wholeMillimetres(entry.rightMargin), wholeMillimetres(entry.leftMargin),
-                            wholeMillimetres(entry.topMargin), wholeMillimetres(entry.bottomMargin), entry.emptyColumns);
+  const int kod =
+      SetReport(dm, CurrentUser().UserId, name, entry.orientation, entry.paper, wholeMillimetres(entry.rightMargin),
+                wholeMillimetres(entry.leftMargin), wholeMillimetres(entry.topMargin),
+                wholeMillimetres(entry.bottomMargin), entry.emptyColumns);
   ClearAllReportItem(dm, kod);
   for (int slot = 0; slot < kReportSlots; ++slot) {
     const ReportColumnSlot& column = entry.columns[slot];
