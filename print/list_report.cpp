@@ -1,5 +1,8 @@
 #include "print/list_report.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/window_helpers.h"
 
 namespace zelvik::report {
@@ -116,7 +119,9 @@ void ListReport::placeTitleAndFooter() {
   m_footerPage->width = kPageFromRight;
 }
 
+// A column is never narrower than its title, so the title is never cut.
 void ListReport::addColumn(const ListColumn& column) {
+  const double width = std::max(column.width, std::ceil(textWidth(headerFont(), column.title)) + 2);
   auto* title = m_headerBand->add<Label>(QStringLiteral("QRLabel_") + column.field);
   title->caption = column.title;
   title->font = headerFont();
@@ -144,9 +149,9 @@ void ListReport::addColumn(const ListColumn& column) {
     if (!control) continue;
     control->tag = column.tag;
     control->left = m_nextLeft;
-    control->width = column.width;
+    control->width = width;
   }
-  m_nextLeft += column.width + kColumnGap;
+  m_nextLeft += width + kColumnGap;
 }
 
 Sum* ListReport::sumOf(int tag) const {

@@ -28,6 +28,7 @@
 #include "data/tdm.h"
 #include "print/list_report.h"
 #include "print/print_panel.h"
+#include "print/report_settings.h"
 #include "registry/master_data_form.h"
 #include "registry/master_data_rules.h"
 
@@ -102,22 +103,23 @@ ProjektekListaForm::~ProjektekListaForm() = default;
 
 // ---- the window ---------------------------------------------------------------------------
 
+// The typed filters on the left, the picked ones on the right, so the window stays small.
 void ProjektekListaForm::buildFilters() {
   auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(6);
+  grid->setHorizontalSpacing(4);
   grid->setVerticalSpacing(4);
-  int row = 0;
-  const auto label = [&](const QString& text, QWidget* buddy) {
+  const auto label = [&](const QString& text, QWidget* buddy, int row, int column) {
     auto* caption = new QLabel(text, this);
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->setBuddy(buddy);
-    grid->addWidget(caption, row, 0);
+    grid->addWidget(caption, row, column);
   };
+  int row = 0;
   const auto typed = [&](const char* name, const QString& text) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QLatin1String(name));
-    label(text, edit);
-    grid->addWidget(edit, row++, 1, 1, 2);
+    label(text, edit, row, 0);
+    grid->addWidget(edit, row++, 1);
     return edit;
   };
   const auto pickedBox = [&](const char* name, const char* button, const QString& text, QToolButton*& speed) {
@@ -129,9 +131,10 @@ void ProjektekListaForm::buildFilters() {
     speed = new QToolButton(this);
     speed->setObjectName(QLatin1String(button));
     speed->setText(QStringLiteral("..."));
-    label(text, edit);
-    grid->addWidget(edit, row, 1);
-    grid->addWidget(speed, row++, 2);
+    speed->setFixedHeight(edit->sizeHint().height());
+    label(text, edit, row, 2);
+    grid->addWidget(edit, row, 3);
+    grid->addWidget(speed, row++, 4);
     return edit;
   };
   Edit_helyszin = typed("Edit_helyszin", QStringLiteral("Helyszín: "));
@@ -139,6 +142,7 @@ void ProjektekListaForm::buildFilters() {
   Edit_megjegyzes = typed("Edit_megjegyzes", QStringLiteral("Megjegyzés: "));
   Edit_kod = typed("Edit_kod", QStringLiteral("Kód:"));
   Edit_kod->setMaxLength(10);
+  row = 0;
   Edit_partner_kod = pickedBox("Edit_partner_kod", "SpeedButton_partner_kod", QStringLiteral("Partner: "),
                                SpeedButton_partner_kod);
   Edit_besorolas_kod = pickedBox("Edit_besorolas_kod", "SpeedButton_besorolas_kod", QStringLiteral("Besorolás: "),
@@ -150,6 +154,7 @@ void ProjektekListaForm::buildFilters() {
   Edit_ellenorzi_kod = pickedBox("Edit_ellenorzi_kod", "SpeedButton_ellenorzi_kod", QStringLiteral("Ellenőrzi: "),
                                  SpeedButton_ellenorzi_kod);
   grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
   static_cast<QVBoxLayout*>(layout())->addLayout(grid);
   for (const Picked& filter : picked())
     connect(filter.button, &QToolButton::clicked, this,
@@ -422,6 +427,12 @@ bool ProjektekListaForm::prepareList() {
 
 void ProjektekListaForm::printList() {
   if (!prepareList()) return;
+  // The list is designed on landscape paper: the panel starts it so in every run, and
+  // keeps what the user chooses afterwards.
+  if (!m_landscapeSeeded) {
+    ReportSettings(kReportNumber).orientation = static_cast<int>(report::Orientation::Landscape);
+    m_landscapeSeeded = true;
+  }
   OpenPrintPanel(this, m_list->report(), m_list->headerBand(), m_list->detailBand(), m_list->summaryBand(),
                  kReportNumber);
 }

@@ -136,6 +136,7 @@ class ProjektekListaForm : public QDialog {
   std::unique_ptr<report::ListReport> m_list;
   report::Band* m_groupHeader = nullptr;
   report::Band* m_groupFooter = nullptr;
+  bool m_landscapeSeeded = false;
 };
 
 }  // namespace zelvik
