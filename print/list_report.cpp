@@ -57,9 +57,9 @@ ListReport::ListReport(const QString& name, const QString& title, const QString&
 }
 
 void ListReport::buildTitle(const QString& title, const QString& subTitle, TitlePlace place) {
-  m_titleBand = m_report.addBand(place == TitlePlace::TitleBand ? BandType::Title : BandType::PageHeader,
-                                 place == TitlePlace::TitleBand ? QStringLiteral("TitleBand")
-                                                                : QStringLiteral("PageHeaderBand"));
+  m_titleBand =
+      m_report.addBand(place == TitlePlace::TitleBand ? BandType::Title : BandType::PageHeader,
+                       place == TitlePlace::TitleBand ? QStringLiteral("TitleBand") : QStringLiteral("PageHeaderBand"));
   const auto line = [this](const char* name, const QString& text, const QFont& font, double top, double height) {
     auto* label = m_titleBand->add<Label>(QLatin1String(name));
     label->caption = text;
@@ -144,6 +144,8 @@ void ListReport::addColumn(const ListColumn& column) {
     total->alignment = Align::Right;
     total->top = 2;
     summary = total;
+    // The grand totals stand out like the column titles.
+    m_summaryBand->background = kHeaderShade;
   }
   for (Control* control : {static_cast<Control*>(title), static_cast<Control*>(data), summary}) {
     if (!control) continue;

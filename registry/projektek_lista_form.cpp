@@ -44,9 +44,9 @@ constexpr int kHelpPage = 9999999;
 constexpr int kClientWidth = 537;
 constexpr int kClientHeight = 346;
 
-const QString kNameFields[] = {QStringLiteral("kiadta_str"),    QStringLiteral("ellenorzi_str"),
-                               QStringLiteral("vegzi_str"),     QStringLiteral("besorolas_str"),
-                               QStringLiteral("statusz_str"),   QStringLiteral("utemezes_str")};
+const QString kNameFields[] = {QStringLiteral("kiadta_str"),  QStringLiteral("ellenorzi_str"),
+                               QStringLiteral("vegzi_str"),   QStringLiteral("besorolas_str"),
+                               QStringLiteral("statusz_str"), QStringLiteral("utemezes_str")};
 
 QString employeeName(int code) {
   if (code == 0) return {};
@@ -143,8 +143,8 @@ void ProjektekListaForm::buildFilters() {
   Edit_kod = typed("Edit_kod", QStringLiteral("Kód:"));
   Edit_kod->setMaxLength(10);
   row = 0;
-  Edit_partner_kod = pickedBox("Edit_partner_kod", "SpeedButton_partner_kod", QStringLiteral("Partner: "),
-                               SpeedButton_partner_kod);
+  Edit_partner_kod =
+      pickedBox("Edit_partner_kod", "SpeedButton_partner_kod", QStringLiteral("Partner: "), SpeedButton_partner_kod);
   Edit_besorolas_kod = pickedBox("Edit_besorolas_kod", "SpeedButton_besorolas_kod", QStringLiteral("Besorolás: "),
                                  SpeedButton_besorolas_kod);
   Edit_statusz_kod =
@@ -201,9 +201,7 @@ void ProjektekListaForm::buildButtons() {
   addActions({Nyomtatas, Segitseg, Kilepes});
   connect(Nyomtatas, &QAction::triggered, this, [this] { guarded([this] { printList(); }); });
   connect(Segitseg, &QAction::triggered, this, [] {
-    guarded([] {
-      MasterDataForm::openUrl(QUrl(masterdata::helpUrl(Installation().onlineHelpSite, kHelpPage)));
-    });
+    guarded([] { MasterDataForm::openUrl(QUrl(masterdata::helpUrl(Installation().onlineHelpSite, kHelpPage))); });
   });
   connect(Kilepes, &QAction::triggered, this, [this] { close(); });
 
@@ -364,8 +362,8 @@ void ProjektekListaForm::BeforeOpen(Dataset& query) {
 void ProjektekListaForm::addCalculatedFields() {
   for (const QString& name : kNameFields) ProjektekZQuery->addCalculatedField(name, FieldType::String);
   for (const projektek_lista::MoneyColumn& column : projektek_lista::moneyColumns())
-    ProjektekZQuery->addCalculatedField(QLatin1String(column.field), FieldType::Decimal, QString::fromUtf8(column.title),
-                                        QLatin1String(projektek_lista::kMoneyMask));
+    ProjektekZQuery->addCalculatedField(QLatin1String(column.field), FieldType::Decimal,
+                                        QString::fromUtf8(column.title), QLatin1String(projektek_lista::kMoneyMask));
   ProjektekZQuery->onCalcFields.add([this](Dataset& rows) { fillRow(rows); });
 }
 
@@ -385,13 +383,11 @@ void ProjektekListaForm::fillRow(Dataset& rows) {
 void ProjektekListaForm::computeFigures() {
   BusyCursor busy;
   TDM& dm = TDM::instance();
-  const int columns[] = {ProjektekZQuery->fieldIndex(QStringLiteral("kod")),
-                         ProjektekZQuery->fieldIndex(QStringLiteral("kiadta")),
-                         ProjektekZQuery->fieldIndex(QStringLiteral("ellenorzi")),
-                         ProjektekZQuery->fieldIndex(QStringLiteral("vegzi")),
-                         ProjektekZQuery->fieldIndex(QStringLiteral("besorolas")),
-                         ProjektekZQuery->fieldIndex(QStringLiteral("statusz")),
-                         ProjektekZQuery->fieldIndex(QStringLiteral("utemezes"))};
+  const int columns[] = {
+      ProjektekZQuery->fieldIndex(QStringLiteral("kod")),       ProjektekZQuery->fieldIndex(QStringLiteral("kiadta")),
+      ProjektekZQuery->fieldIndex(QStringLiteral("ellenorzi")), ProjektekZQuery->fieldIndex(QStringLiteral("vegzi")),
+      ProjektekZQuery->fieldIndex(QStringLiteral("besorolas")), ProjektekZQuery->fieldIndex(QStringLiteral("statusz")),
+      ProjektekZQuery->fieldIndex(QStringLiteral("utemezes"))};
   for (int row = 0; row < ProjektekZQuery->recordCount(); ++row) {
     const auto code = [&](int i) { return ProjektekZQuery->value(row, columns[i]).toInt(); };
     RowValues values;

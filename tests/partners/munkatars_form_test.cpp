@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <ostream>
 
+#include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
 #include "app/modal.h"
@@ -28,7 +29,6 @@
 #include "print/report_init_form.h"
 #include "print/report_settings.h"
 #include "tests/print/pdf_text.h"
-#include "app/action_icons.h"
 #include "tests/support/pg_fixture.h"
 
 // Readable values in failure messages.
@@ -586,8 +586,10 @@ TEST_F(MunkatarsFormTest, TheCollapsedFilterBarBlinksOnlyWhileAFilterIsActive) {
 // Nyomtatas prints the filtered list as the window shows it: its report 7 at the panel,
 // the people's names, user ids and addresses, never their passwords.
 TEST_F(MunkatarsFormTest, PrintingListsTheFilteredEmployees) {
-  addEmployee(QStringLiteral("Kiss Anna"), QStringLiteral("kissa"), 1, 0, QStringLiteral("6720"), QStringLiteral("Szeged"));
-  addEmployee(QStringLiteral("Kovács Béla"), QStringLiteral("kovacsb"), 0, 0, QStringLiteral("9021"), QStringLiteral("Győr"));
+  addEmployee(QStringLiteral("Kiss Anna"), QStringLiteral("kissa"), 1, 0, QStringLiteral("6720"),
+              QStringLiteral("Szeged"));
+  addEmployee(QStringLiteral("Kovács Béla"), QStringLiteral("kovacsb"), 0, 0, QStringLiteral("9021"),
+              QStringLiteral("Győr"));
   addEmployee(QStringLiteral("Nagy Éva"), QStringLiteral("nagye"));
   ResetReportSettings();
   showActive();

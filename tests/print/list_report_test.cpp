@@ -41,8 +41,7 @@ struct ListReportTest : test::ReportFixture {
   }
   static const PageItem* footerItem(const Page& page, const QString& text) {
     for (const PageItem& found : page.items)
-      if (found.kind == PageItem::Kind::Text && found.text == text && found.band == BandType::PageFooter)
-        return &found;
+      if (found.kind == PageItem::Kind::Text && found.text == text && found.band == BandType::PageFooter) return &found;
     return nullptr;
   }
 
@@ -112,16 +111,17 @@ TEST_F(ListReportTest, TitleLinesAndFooterFollowThePaper) {
       return found.band == BandType::PageFooter && std::abs(found.rect.left() - left - (width - 190)) < 0.01;
     });
     ASSERT_NE(stamp, page.items.end());
-    EXPECT_TRUE(QDateTime::fromString(stamp->text, QStringLiteral("yyyy.MM.dd hh:mm:ss")).isValid()) << stamp->text.toStdString();
+    EXPECT_TRUE(QDateTime::fromString(stamp->text, QStringLiteral("yyyy.MM.dd hh:mm:ss")).isValid())
+        << stamp->text.toStdString();
   }
 }
 
 TEST_F(ListReportTest, ThePdfHoldsTitlesColumnsRowsAndTheTotal) {
   list.QRLabel_szuro->caption.clear();
   const QString text = pdf(laidOut(), "lista.pdf");
-  for (const char* expected : {"Tételek listája", "/ kód szerint /", "Kód", "Név", "Összeg", "Kelt", "alma", "körte",
-                               "szilva", "őszibarack", "1 234 567,05", "-0,05", "1 234 567,30", "Rendszer idő:",
-                               "Lap:", "www.korvanet.hu"})
+  for (const char* expected :
+       {"Tételek listája", "/ kód szerint /", "Kód", "Név", "Összeg", "Kelt", "alma", "körte", "szilva", "őszibarack",
+        "1 234 567,05", "-0,05", "1 234 567,30", "Rendszer idő:", "Lap:", "www.korvanet.hu"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
   // The design text of the filter line prints only where the window leaves it.
   EXPECT_FALSE(text.contains(QStringLiteral("szűrő:")));

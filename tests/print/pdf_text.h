@@ -26,12 +26,12 @@ inline QString pdfTextOf(const report::Document& document, const QString& name, 
 inline QStringList pdfPictures(const QString& pdfPath, const QString& name) {
   const QString prefix = QDir(QDir::tempPath()).filePath(name);
   QProcess process;
-  process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                             pdfPath, prefix});
+  process.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdfPath, prefix});
   process.waitForFinished(60000);
   QStringList pictures;
-  for (const QString& file : QDir(QDir::tempPath()).entryList({name + QStringLiteral("-*.png")}, QDir::Files,
-                                                               QDir::Name))
+  for (const QString& file :
+       QDir(QDir::tempPath()).entryList({name + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
     pictures << QDir(QDir::tempPath()).filePath(file);
   return pictures;
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
 #include "app/modal.h"
@@ -27,7 +28,6 @@
 #include "data/dialogs.h"
 #include "data/sql_text.h"
 #include "data/tdm.h"
-#include "app/action_icons.h"
 #include "print/list_report.h"
 #include "print/report_init_form.h"
 #include "print/report_settings.h"
@@ -919,9 +919,9 @@ TEST_P(LookupPrint, TheListGoesToThePanelAndPrintsEveryRow) {
   window->listReport()->QRLabel_szuro->caption = QStringLiteral("Szűrő:régi");
 
   const QString caption = window->windowTitle();
-  const int number = QString::fromLatin1(GetParam().table) == QStringLiteral("projekt_statusz")   ? 43
+  const int number = QString::fromLatin1(GetParam().table) == QStringLiteral("projekt_statusz")    ? 43
                      : QString::fromLatin1(GetParam().table) == QStringLiteral("projekt_utemezes") ? 44
-                                                                                                    : 45;
+                                                                                                   : 45;
   Report_Init_Form* panel = nullptr;
   QStringList columns;
   QString filterLine = QStringLiteral("<not shown>");
@@ -945,8 +945,8 @@ TEST_P(LookupPrint, TheListGoesToThePanelAndPrintsEveryRow) {
   EXPECT_EQ(ReportName(number), window->listReport()->report().name);
   EXPECT_EQ(panel->Handled_Report->dataset, window->query());
   EXPECT_EQ(filterLine, QString());
-  EXPECT_EQ(columns, QStringList({caption, caption + QStringLiteral(" (angolul)"), caption + QStringLiteral(" (németül)"),
-                                  QStringLiteral("Használatban")}));
+  EXPECT_EQ(columns, QStringList({caption, caption + QStringLiteral(" (angolul)"),
+                                  caption + QStringLiteral(" (németül)"), QStringLiteral("Használatban")}));
   ASSERT_EQ(previews.size(), 1u);
   const QString text = test::pdfTextOf(previews.front(), QLatin1String(GetParam().label));
   for (const QString& expected :

@@ -146,11 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"location from the start in any case",
                    [](ProjektekListaForm& f) { f.Edit_helyszin->setText(QStringLiteral("buDA")); },
                    kInUse + QStringLiteral("and lower(helyszin) like 'buda%' order by kod")},
-        FilterCase{"description",
-                   [](ProjektekListaForm& f) { f.Edit_leiras->setText(QStringLiteral("irodaház")); },
+        FilterCase{"description", [](ProjektekListaForm& f) { f.Edit_leiras->setText(QStringLiteral("irodaház")); },
                    kInUse + QStringLiteral("and leiras like 'Irodaház%' order by kod")},
-        FilterCase{"remarks",
-                   [](ProjektekListaForm& f) { f.Edit_megjegyzes->setText(QStringLiteral("KÖZBESZERZÉS")); },
+        FilterCase{"remarks", [](ProjektekListaForm& f) { f.Edit_megjegyzes->setText(QStringLiteral("KÖZBESZERZÉS")); },
                    kInUse + QStringLiteral("and megjegyzes like 'Közbeszerzés%' order by kod")},
         FilterCase{"partner", [](ProjektekListaForm& f) { f.setFilters(codes(12), {}); },
                    kInUse + QStringLiteral("and partner_kod = 12 order by kod")},
@@ -166,13 +164,13 @@ TEST_F(ProjektekListaTest, ACodeShowsAProjectNotInUseAndEmptiesTheOtherFilters) 
   filters.helyszin = QStringLiteral("Pécs");
   filters.leiras = QStringLiteral("x");
   filters.megjegyzes = QStringLiteral("y");
-  form.setFilters(filters, {QStringLiteral("Dunamenti"), QStringLiteral("b"), QStringLiteral("s"),
-                            QStringLiteral("u"), QStringLiteral("e")});
+  form.setFilters(filters, {QStringLiteral("Dunamenti"), QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("u"),
+                            QStringLiteral("e")});
   ASSERT_TRUE(form.prepareList());
   EXPECT_EQ(listed(), QList<int>{9});
-  for (QLineEdit* box : {form.Edit_helyszin, form.Edit_leiras, form.Edit_megjegyzes, form.Edit_partner_kod,
-                         form.Edit_besorolas_kod, form.Edit_statusz_kod, form.Edit_utemezes_kod,
-                         form.Edit_ellenorzi_kod})
+  for (QLineEdit* box :
+       {form.Edit_helyszin, form.Edit_leiras, form.Edit_megjegyzes, form.Edit_partner_kod, form.Edit_besorolas_kod,
+        form.Edit_statusz_kod, form.Edit_utemezes_kod, form.Edit_ellenorzi_kod})
     EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
   EXPECT_EQ(form.filters().partner + form.filters().besorolas + form.filters().statusz + form.filters().utemezes +
                 form.filters().ellenorzi,
@@ -187,8 +185,9 @@ TEST_F(ProjektekListaTest, ACodeShowsAProjectNotInUseAndEmptiesTheOtherFilters) 
 // A null location, description or remarks reads as empty text: such projects are listed
 // while no text filter asks for them.
 TEST_F(ProjektekListaTest, ProjectsWithNullTextsAreListed) {
-  db.exec(QStringLiteral("update projektek set helyszin = null where kod = 13;"
-                         "update projektek set leiras = null, megjegyzes = null where kod = 14"));
+  db.exec(
+      QStringLiteral("update projektek set helyszin = null where kod = 13;"
+                     "update projektek set leiras = null, megjegyzes = null where kod = 14"));
   ASSERT_NE(db.scalar(QStringLiteral("select count(*) from projektek where megjegyzes is null and kod > 14")),
             QStringLiteral("0"));
   ASSERT_TRUE(form.prepareList());
@@ -263,9 +262,9 @@ TEST_F(ProjektekListaTest, TheRegistryCopiesItsFiltersIntoTheListWindow) {
   modal.setHandler([&](QDialog& dialog) {
     if (&dialog != &form) return int(QDialog::Rejected);
     copied = form.filters();
-    for (QLineEdit* box : {form.Edit_helyszin, form.Edit_leiras, form.Edit_megjegyzes, form.Edit_kod,
-                           form.Edit_partner_kod, form.Edit_besorolas_kod, form.Edit_statusz_kod,
-                           form.Edit_utemezes_kod, form.Edit_ellenorzi_kod})
+    for (QLineEdit* box :
+         {form.Edit_helyszin, form.Edit_leiras, form.Edit_megjegyzes, form.Edit_kod, form.Edit_partner_kod,
+          form.Edit_besorolas_kod, form.Edit_statusz_kod, form.Edit_utemezes_kod, form.Edit_ellenorzi_kod})
       boxes << box->text();
     return int(QDialog::Rejected);
   });
@@ -382,8 +381,8 @@ TEST_F(ProjektekListaTest, PartnerGroupsBreakPagesAndCloseWithSubtotals) {
       }
     }
     EXPECT_EQ(header, partners[static_cast<int>(i)]) << i;
-    const QString partnerKod =
-        db.scalar(QStringLiteral("select min(kod) from partner where nev = '%1'").arg(QString(partners[i]).replace('\'', "''")));
+    const QString partnerKod = db.scalar(
+        QStringLiteral("select min(kod) from partner where nev = '%1'").arg(QString(partners[i]).replace('\'', "''")));
     const QString planned = QStringLiteral(
         "select coalesce(sum(novekedes), 0) from projektek_konyveles k join projektek p on p.kod = k.projekt join "
         "projekt_besorolas b on b.kod = p.besorolas where k.tipus = 1 and k.novekedes > 0 and "
@@ -399,7 +398,8 @@ TEST_F(ProjektekListaTest, PartnerGroupsBreakPagesAndCloseWithSubtotals) {
   EXPECT_LT(together.pages.size(), document.pages.size());
   int footers = 0;
   for (const report::Page& page : together.pages)
-    for (const report::PageItem& item : page.items) footers += item.band == report::BandType::GroupFooter && item.tag == 15;
+    for (const report::PageItem& item : page.items)
+      footers += item.band == report::BandType::GroupFooter && item.tag == 15;
   EXPECT_EQ(footers, partners.size());
 
   form.RadioButton_kod->setChecked(true);
@@ -415,8 +415,8 @@ TEST_F(ProjektekListaTest, PartnerGroupsBreakPagesAndCloseWithSubtotals) {
 TEST_F(ProjektekListaTest, TheFilterLineNamesLocationThenPartner) {
   projektek::Filters filters = codes(12);
   filters.helyszin = QStringLiteral("Budapest");
-  form.setFilters(filters,
-                  {QStringLiteral("Hegyvidéki Városgazdálkodási Nonprofit Kft."), QString(), QString(), QString(), QString()});
+  form.setFilters(filters, {QStringLiteral("Hegyvidéki Városgazdálkodási Nonprofit Kft."), QString(), QString(),
+                            QString(), QString()});
   ASSERT_TRUE(form.prepareList());
   keepColumns({1, 2, 4});
   const report::Document document = laidOut();

@@ -55,25 +55,24 @@ Filters everything(const char* kod) {
 
 const QString kInUse = QStringLiteral("   and (projektek.hasznalatban = 1)");
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProjektekListaSlots,
-    ::testing::Values(SlotCase{"none: projects in use", Filters{}, {e, e, e, e, e, kInUse, e}},
-                      SlotCase{"the five codes",
-                               everything(""),
-                               {QStringLiteral("   and (projektek.partner_kod = '3')"),
-                                QStringLiteral("   and (projektek.besorolas = '4')"),
-                                QStringLiteral("   and (projektek.statusz = '5')"),
-                                QStringLiteral("   and (projektek.utemezes = '6')"),
-                                QStringLiteral("   and (projektek.ellenorzi = '7')"), kInUse, e}},
-                      SlotCase{"a code drops the other filters and the in-use line",
-                               everything("12"),
-                               {e, e, e, e, e, e, QStringLiteral("   and projektek.kod = '12'")}},
-                      SlotCase{"a code with blanks around it",
-                               everything(" 0012 "),
-                               {e, e, e, e, e, e, QStringLiteral("   and projektek.kod = '12'")}},
-                      SlotCase{"a code that is no number matches nothing",
-                               everything("12' or '1'='1"),
-                               {e, e, e, e, e, e, QStringLiteral("   and false")}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ProjektekListaSlots,
+                         ::testing::Values(SlotCase{"none: projects in use", Filters{}, {e, e, e, e, e, kInUse, e}},
+                                           SlotCase{"the five codes",
+                                                    everything(""),
+                                                    {QStringLiteral("   and (projektek.partner_kod = '3')"),
+                                                     QStringLiteral("   and (projektek.besorolas = '4')"),
+                                                     QStringLiteral("   and (projektek.statusz = '5')"),
+                                                     QStringLiteral("   and (projektek.utemezes = '6')"),
+                                                     QStringLiteral("   and (projektek.ellenorzi = '7')"), kInUse, e}},
+                                           SlotCase{"a code drops the other filters and the in-use line",
+                                                    everything("12"),
+                                                    {e, e, e, e, e, e, QStringLiteral("   and projektek.kod = '12'")}},
+                                           SlotCase{"a code with blanks around it",
+                                                    everything(" 0012 "),
+                                                    {e, e, e, e, e, e, QStringLiteral("   and projektek.kod = '12'")}},
+                                           SlotCase{"a code that is no number matches nothing",
+                                                    everything("12' or '1'='1"),
+                                                    {e, e, e, e, e, e, QStringLiteral("   and false")}}));
 
 TEST(ProjektekListaQuery, ACodeFilterKeepsOnlyTheCode) {
   const Filters only = effective(everything("12"));
@@ -151,9 +150,19 @@ TEST(ProjektekListaQuery, RoundingGoesToTheEvenNeighbourAtHalves) {
   const struct {
     const char* value;
     qint64 rounded;
-  } cases[] = {{"0.5", 0},    {"1.5", 2},     {"2.5", 2},     {"-2.5", -2},   {"-3.5", -4},  {"2.51", 3},
-               {"2.49", 2},   {"-2.51", -3},  {"7", 7},       {"1234567.5000", 1234568},     {"0.0001", 0},
-               {"-0.4999", 0}, {"99999999999999.50", 100000000000000}};
+  } cases[] = {{"0.5", 0},
+               {"1.5", 2},
+               {"2.5", 2},
+               {"-2.5", -2},
+               {"-3.5", -4},
+               {"2.51", 3},
+               {"2.49", 2},
+               {"-2.51", -3},
+               {"7", 7},
+               {"1234567.5000", 1234568},
+               {"0.0001", 0},
+               {"-0.4999", 0},
+               {"99999999999999.50", 100000000000000}};
   for (const auto& c : cases) {
     const Decimal value = *Decimal::fromPlainText(QString::fromLatin1(c.value));
     EXPECT_EQ(roundHalfEven(value), Decimal(c.rounded)) << c.value;
@@ -178,23 +187,21 @@ TEST(ProjektekListaQuery, MoneyColumnsFromTheFigures) {
   info.projekt_felhasznalas.netto = d("20.25");
 
   const std::array<Decimal, kMoneyCount> values = moneyValues(info);
-  const char* expected[kMoneyCount] = {
-      "1000.50",  // planned revenue, as it is
-      "400.25",   // planned costs, as they are
-      "600",      // 600.25
-      "800",      // 800.5 to the even neighbour
-      "300",      // 300.5
-      "500",      // 500.0
-      "1016",     // 1016.5
-      "500",      // 500.5
-      "-505.25",  // round(500.5 - 1016.5) = -516, plus 10.75
-      "10.75",
-      "382",      // 381.5
-      "127",
-      "-2.25",
-      "-257",     // round(127 - 381.5 - 2.25) = round(-256.75)
-      "70",       // round(70.5)
-      "-435.25"};  // -505.25 + 70
+  const char* expected[kMoneyCount] = {"1000.50",  // planned revenue, as it is
+                                       "400.25",   // planned costs, as they are
+                                       "600",      // 600.25
+                                       "800",      // 800.5 to the even neighbour
+                                       "300",      // 300.5
+                                       "500",      // 500.0
+                                       "1016",     // 1016.5
+                                       "500",      // 500.5
+                                       "-505.25",  // round(500.5 - 1016.5) = -516, plus 10.75
+                                       "10.75",
+                                       "382",  // 381.5
+                                       "127",     "-2.25",
+                                       "-257",      // round(127 - 381.5 - 2.25) = round(-256.75)
+                                       "70",        // round(70.5)
+                                       "-435.25"};  // -505.25 + 70
   for (int i = 0; i < kMoneyCount; ++i) EXPECT_EQ(values[i], d(expected[i])) << moneyColumns()[i].field;
 }
 
