@@ -27,6 +27,7 @@
 #include "print/list_report.h"
 #include "print/report_init_form.h"
 #include "print/report_settings.h"
+#include "registry/master_data_form.h"
 #include "registry/project_lookup_forms.h"
 #include "registry/projektek_form.h"
 #include "registry/projektek_lista_form.h"
@@ -214,6 +215,14 @@ TEST_F(ProjektekListaTest, TheWindowAndItsOrderOptions) {
   EXPECT_FALSE(form.CheckBox_lapdobas->isEnabled());
   EXPECT_FALSE(form.CheckBox_reszosszeg->isEnabled());
   form.grab().save(QDir::tempPath() + QStringLiteral("/projektek_lista_window.png"));
+  QList<QUrl> opened;
+  MasterDataForm::setUrlOpener([&](const QUrl& url) {
+    opened << url;
+    return true;
+  });
+  form.Segitseg->trigger();
+  MasterDataForm::setUrlOpener({});
+  EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("http://www.korvanet.hu/online_help/dx2007/?page_id=9999999"))});
 
   form.RadioButton_partner->setChecked(true);
   EXPECT_TRUE(form.CheckBox_lapdobas->isEnabled());
@@ -339,7 +348,7 @@ TEST_F(ProjektekListaTest, TheListInCodeOrderHoldsEveryProjectAndTheTotals) {
         totals[item.tag] += decimalOf(item.value).value_or(Decimal());
   int summaries = 0;
   for (const report::PageItem& item : last.items) {
-    if (item.band != report::BandType::Summary) continue;
+    if (item.band != report::BandType::Summary || item.kind != report::PageItem::Kind::Text) continue;
     ++summaries;
     EXPECT_EQ(decimalOf(item.value).value_or(Decimal(-1)), totals[item.tag]) << item.tag;
     EXPECT_TRUE(item.font.bold());
@@ -475,7 +484,8 @@ TEST_F(ProjektekListaTest, ThePanelPrintsTheListWithSubtotalsUnderTheirColumns) 
 
   std::map<int, double> summaryLeft;
   for (const report::PageItem& item : document.pages.back().items)
-    if (item.band == report::BandType::Summary) summaryLeft[item.tag] = item.rect.left();
+    if (item.band == report::BandType::Summary && item.kind == report::PageItem::Kind::Text)
+      summaryLeft[item.tag] = item.rect.left();
   EXPECT_EQ(summaryLeft.size(), 5u);
   ASSERT_TRUE(summaryLeft.count(21) && summaryLeft.count(15));
   EXPECT_LT(summaryLeft[21], summaryLeft[15]) << "the moved column";
