@@ -445,7 +445,7 @@ void ProjektekListaForm::buildReport() {
   const QList<report::ListColumn> columns{
       {1, QStringLiteral("Kód"), QStringLiteral("kod"), 52, Align::Left, QStringLiteral("00000000")},
       {2, QStringLiteral("Helyszín"), QStringLiteral("helyszin"), 150},
-      {3, QStringLiteral("Partner"), QStringLiteral("partner_str"), 150},
+      {3, QStringLiteral("Partner"), QStringLiteral("partner_str"), 190},
       {4, QStringLiteral("Leírás"), QStringLiteral("leiras"), 180},
       {5, QStringLiteral("Rögzítés dátuma"), QStringLiteral("rogzites"), 70},
       {6, QStringLiteral("Terv dátum1"), QStringLiteral("datum1"), 66},
