@@ -506,4 +506,46 @@ TEST_F(ProjektekListaTest, ThePanelPrintsTheListWithSubtotalsUnderTheirColumns) 
   EXPECT_GE(test::pdfPictures(pdf, QStringLiteral("projektek_panel")).size(), 2);
 }
 
+// The lookups' lists on the demo company: every entry of the table with its three names,
+// through the panel, each under its own report number.
+TEST_F(ProjektekListaTest, TheLookupListsOfTheDemoCompany) {
+  ProjektStatuszForm statuses;
+  ProjektBesorolasForm classifications;
+  ProjektUtemezesForm schedules;
+  const struct {
+    MasterDataForm* window;
+    const char* table;
+    int number;
+  } lookups[] = {{&statuses, "projekt_statusz", 43},
+                 {&schedules, "projekt_utemezes", 44},
+                 {&classifications, "projekt_besorolas", 45}};
+  for (const auto& lookup : lookups) {
+    int number = 0;
+    modal.setHandler([&](QDialog& dialog) {
+      auto* panel = qobject_cast<Report_Init_Form*>(&dialog);
+      if (!panel) return int(QDialog::Rejected);
+      number = panel->ReportNumber;
+      panel->Elonezet->trigger();
+      return int(QDialog::Accepted);
+    });
+    previews.clear();
+    lookup.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lookup.window));
+    lookup.window->Nyomtatas->trigger();
+    lookup.window->hide();
+    EXPECT_EQ(number, lookup.number);
+    ASSERT_EQ(previews.size(), 1u) << lookup.table;
+    const QString text = test::pdfTextOf(previews.front(), QLatin1String(lookup.table));
+    const QStringList names =
+        db.scalar(QStringLiteral("select string_agg(lang_0000040e || '|' || lang_00000409 || '|' || lang_00000407, "
+                                 "'|') from %1 where kod <> 0")
+                      .arg(QLatin1String(lookup.table)))
+            .split(QLatin1Char('|'));
+    ASSERT_GE(names.size(), 12) << lookup.table;
+    for (const QString& name : names)
+      EXPECT_TRUE(text.contains(name)) << name.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(lookup.window->windowTitle() + QStringLiteral(" (németül)")));
+  }
+}
+
 }  // namespace
