@@ -17,6 +17,7 @@
 #include "print/memo_editor_form.h"
 #include "registry/project_lookup_forms.h"
 #include "registry/projektek_form.h"
+#include "registry/projektek_lista_form.h"
 #include "update/download_form.h"
 
 namespace {
@@ -66,6 +67,8 @@ int runProgram() {
   shell.addWindow(&munkatarsForm);
   zelvik::ProjektOsszesitoForm projektOsszesitoForm;
   shell.addWindow(&projektOsszesitoForm);
+  zelvik::ProjektekListaForm projektekListaForm;
+  shell.addWindow(&projektekListaForm);
   zelvik::MemoEditorForm memoEditorForm;
   shell.addWindow(&memoEditorForm);
   zelvik::ProjektForm projektForm;

@@ -21,6 +21,7 @@
 #include "data/dialogs.h"
 #include "data/sql_text.h"
 #include "data/tdm.h"
+#include "print/list_report.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {
@@ -75,6 +76,29 @@ MasterDataConfig munkatarsConfig() {
   return config;
 }
 
+// The staff list on paper: the grid's columns that say who someone is and how to reach
+// them; the account's password and administrator flag stay off paper.
+std::unique_ptr<report::ListReport> munkatarsList() {
+  auto list =
+      std::make_unique<report::ListReport>(QStringLiteral("MunkatarsQuickRep"), QStringLiteral("Munkatársak listája"),
+                                           QStringLiteral("/ a lista a táblázat sorrendjében készült /"));
+  const QList<report::ListColumn> columns{{1, QStringLiteral("Név"), QStringLiteral("nev"), 150},
+                                          {2, QStringLiteral("Felhasználói név"), QStringLiteral("userid"), 95},
+                                          {3, QStringLiteral("Használat"), QStringLiteral("hasznalatban_str"), 75},
+                                          {4, QStringLiteral("Telefon"), QStringLiteral("telefon"), 90},
+                                          {5, QStringLiteral("Irányítószám"), QStringLiteral("lakas_iszam"), 70},
+                                          {6, QStringLiteral("Település"), QStringLiteral("lakas_telepules"), 100},
+                                          {7, QStringLiteral("Cím"), QStringLiteral("lakas_cim"), 150},
+                                          {8, QStringLiteral("Adóazonosító"), QStringLiteral("adoazonosito"), 80},
+                                          {9, QStringLiteral("Személyi ig. szám"), QStringLiteral("szem_ig_szam"), 95},
+                                          {10, QStringLiteral("TAJ szám"), QStringLiteral("taj"), 75},
+                                          {11, QStringLiteral("Születési idő"), QStringLiteral("szuletes_ideje"), 75},
+                                          {12, QStringLiteral("Születési hely"), QStringLiteral("szuletes_helye"), 100},
+                                          {13, QStringLiteral("Megjegyzés"), QStringLiteral("megjegyzes"), 180}};
+  for (const report::ListColumn& column : columns) list->addColumn(column);
+  return list;
+}
+
 }  // namespace
 
 QString munkatarsInUseLine(const QString& choice) {
@@ -109,6 +133,7 @@ MunkatarsForm::MunkatarsForm(QWidget* parent) : MasterDataForm(munkatarsConfig()
   connect(Export, &QAction::triggered, this, [this] { guarded([this] { ShowExportWindow(query()->sqlText()); }); });
   PopupActionBar1->insertAction(OszlopKarbantartas, Export);
   PopupActionBar1->insertSeparator(OszlopKarbantartas);
+  setListReport(munkatarsList());
 }
 
 void MunkatarsForm::buildFilters() {

@@ -34,6 +34,8 @@
 #include "data/dialogs.h"
 #include "data/tdm.h"
 #include "data/ui_hooks.h"
+#include "print/list_report.h"
+#include "print/print_panel.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {
@@ -99,6 +101,8 @@ void MasterDataForm::setUrlOpener(UrlOpener opener) {
   urlOpener() = opener ? std::move(opener) : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
+bool MasterDataForm::openUrl(const QUrl& url) { return urlOpener()(url); }
+
 MasterDataForm::MasterDataForm(MasterDataConfig config, QWidget* parent)
     : QDialog(parent), m_config(std::move(config)) {
   Qt::WindowFlags flags =
@@ -125,6 +129,20 @@ MasterDataForm::MasterDataForm(MasterDataConfig config, QWidget* parent)
 
 MasterDataForm::~MasterDataForm() = default;
 
+void MasterDataForm::setListReport(std::unique_ptr<report::ListReport> list) {
+  m_listReport = std::move(list);
+  m_listReport->setDataset(m_query);
+  Nyomtatas->setEnabled(true);
+}
+
+// The filter line is the caller's to write; a list of a master-data window starts without.
+void MasterDataForm::printList() {
+  if (!m_listReport || !Nyomtatas->isEnabled()) return;
+  m_listReport->QRLabel_szuro->caption.clear();
+  OpenPrintPanel(this, m_listReport->report(), m_listReport->headerBand(), m_listReport->detailBand(),
+                 m_listReport->summaryBand(), m_config.reportNumber);
+}
+
 void MasterDataForm::buildActions() {
   Ujtetel = makeAction(this, "Ujtetel", QStringLiteral("Ú&jtétel felvitele"), 0);
   Torles = makeAction(this, "Torles", QStringLiteral("&Tétel törlés"), 1);
@@ -137,7 +155,7 @@ void MasterDataForm::buildActions() {
   Visszavonas = makeAction(this, "Visszavonas", QStringLiteral("&Visszavonás"), 8);
   Kilepes = makeAction(this, "Kilepes", QStringLiteral("&Kilépés"), 9);
   Rogzites = makeAction(this, "Rogzites", QStringLiteral("Rögzítés"), 10);
-  // The print control panel is not part of the program yet; the action waits for it.
+  // Only windows that have a list on paper print (setListReport).
   Nyomtatas->setEnabled(false);
 
   connect(Ujtetel, &QAction::triggered, this, [this] { guarded([this] { startInsert(); }); });
@@ -146,6 +164,7 @@ void MasterDataForm::buildActions() {
   connect(Kinyit, &QAction::triggered, this, [this] { openPanel(); });
   connect(Becsuk, &QAction::triggered, this, [this] { closePanel(); });
   connect(Segitseg, &QAction::triggered, this, [this] { guarded([this] { openHelp(); }); });
+  connect(Nyomtatas, &QAction::triggered, this, [this] { guarded([this] { printList(); }); });
   connect(Frissit, &QAction::triggered, this, [this] { guarded([this] { refreshList(); }); });
   connect(Visszavonas, &QAction::triggered, this, [this] { guarded([this] { cancelChanges(); }); });
   connect(Kilepes, &QAction::triggered, this, [this] { close(); });

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 #include "app/selection.h"
 
@@ -27,6 +28,10 @@ namespace zelvik {
 class DBGrid;
 class Dataset;
 class FieldBinder;
+
+namespace report {
+class ListReport;
+}
 
 // One column of the main grid: the field, its title and a starting width (0: the grid's).
 struct MasterDataColumn {
@@ -88,6 +93,8 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   ~MasterDataForm() override;
 
   const MasterDataConfig& config() const { return m_config; }
+  // The window's list on paper, over its query; null where the window prints nothing.
+  report::ListReport* listReport() const { return m_listReport.get(); }
   Dataset* query() const { return m_query; }
   FieldBinder* binder() const { return m_binder; }
 
@@ -159,6 +166,8 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   // Where the help pages open; tests put a recorder here instead of the browser.
   using UrlOpener = std::function<bool(const QUrl&)>;
   static void setUrlOpener(UrlOpener opener);
+  // Opens a page through that opener (the help pages of the registry's other windows).
+  static bool openUrl(const QUrl& url);
 
  protected:
   // The window's own slots, written before each open after the selection filter and the
@@ -193,6 +202,9 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   virtual bool chooseAllowed() { return true; }
   // The query text is final (slots, order and row limit written), just before it opens.
   virtual void queryPrepared(Dataset& query) { (void)query; }
+  // Gives the window its list on paper (over the window's query) and enables Nyomtatas.
+  void setListReport(std::unique_ptr<report::ListReport> list);
+
   // Filter windows: whether a filter restricts the list, and the clear-filters button.
   virtual bool filterActive() const { return false; }
   virtual void clearFilters() {}
@@ -232,6 +244,8 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   void openPanel();
   void closePanel();
   void openHelp();
+  // Nyomtatas: the print control panel on the window's list.
+  virtual void printList();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -268,6 +282,7 @@ class MasterDataForm : public QDialog, public SelectionWindow {
   int designedEditHeight();
 
   MasterDataConfig m_config;
+  std::unique_ptr<report::ListReport> m_listReport;
   Dataset* m_query;
   FieldBinder* m_binder;
   QVBoxLayout* m_filterLayout = nullptr;

@@ -8,6 +8,7 @@
 #include "app/field_binder.h"
 #include "data/dataset.h"
 #include "data/tdm.h"
+#include "print/list_report.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {
@@ -53,6 +54,19 @@ MasterDataConfig lookupConfig(const ProjectLookupKind& kind) {
   return config;
 }
 
+// The lookup's list: its names in the three languages and whether each is in use.
+std::unique_ptr<report::ListReport> lookupList(const ProjectLookupKind& kind) {
+  using report::Align;
+  auto list = std::make_unique<report::ListReport>(
+      kind.name.left(kind.name.size() - 4) + QStringLiteral("Lista"), kind.caption,
+      QStringLiteral("/ a lista magyarnyelvű megnevezés alfebetikus sorrendjében készült /"));
+  list->addColumn({1, kind.caption, QStringLiteral("lang_0000040e"), 200});
+  list->addColumn({2, kind.caption + QStringLiteral(" (angolul)"), QStringLiteral("lang_00000409"), 190});
+  list->addColumn({3, kind.caption + QStringLiteral(" (németül)"), QStringLiteral("lang_00000407"), 190});
+  list->addColumn({4, QStringLiteral("Használatban"), QStringLiteral("hasznalatban_str"), 90, Align::Center});
+  return list;
+}
+
 }  // namespace
 
 ProjectLookupForm::ProjectLookupForm(const ProjectLookupKind& kind, QWidget* parent)
@@ -73,6 +87,7 @@ ProjectLookupForm::ProjectLookupForm(const ProjectLookupKind& kind, QWidget* par
   editLayout()->addWidget(FirstField, 0, 1);
   DBCheckBox_hasznalatban =
       addFlag("DBCheckBox_hasznalatban", QStringLiteral("Használatban"), QStringLiteral("hasznalatban"));
+  setListReport(lookupList(kind));
 }
 
 QCheckBox* ProjectLookupForm::addFlag(const char* name, const QString& text, const QString& field) {

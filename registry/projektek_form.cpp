@@ -36,6 +36,7 @@
 #include "data/text_file.h"
 #include "registry/master_data_rules.h"
 #include "registry/project_balances.h"
+#include "registry/projektek_lista_form.h"
 
 namespace zelvik {
 
@@ -169,6 +170,9 @@ void ProjektekForm::buildActions() {
   addAction(IdoTablazatNezet);
   connect(ProjektAblak, &QAction::triggered, this, [this] { guarded([this] { openProjectSheet(); }); });
   connect(IdoTablazatNezet, &QAction::triggered, this, [this] { guarded([this] { openSummary(); }); });
+
+  // The registry prints through the project list window.
+  Nyomtatas->setEnabled(true);
 
   // Insert, delete and cancel are reached from the pop-up menu and the keys only.
   ActionToolBar1->clear();
@@ -475,6 +479,18 @@ QString ProjektekForm::sqlDumpPath() {
 // Only for looking at the last query: a failure to write it is no failure of the list.
 void ProjektekForm::queryPrepared(Dataset& query) {
   writeWorkingFile1250(QStringLiteral("ProjektekForm_ProjektekZQuery.sql"), query.sql());
+}
+
+void ProjektekForm::printList() {
+  auto* list = FindWindow<ProjektekListaForm>(QStringLiteral("projektek_listaForm"));
+  if (!list || !Nyomtatas->isEnabled()) return;
+  Filters copied = m_filters;
+  copied.kod = Edit_kod->text();
+  copied.helyszin = Edit_helyszin->text();
+  copied.leiras = Edit_leiras->text();
+  copied.megjegyzes = Edit_megjegyzes->text();
+  list->openWith(copied, {Edit_partner_kod->text(), Edit_besorolas_kod->text(), Edit_statusz_kod->text(),
+                          Edit_utemezes_kod->text(), Edit_ellenorzi_kod->text()});
 }
 
 // ---- filters ---------------------------------------------------------------------------------

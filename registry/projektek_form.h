@@ -84,6 +84,8 @@ class ProjektekForm : public MasterDataForm, public BrowseWindow {
   void editRemarks();
   // The path of the last query's dump.
   static QString sqlDumpPath();
+  // Nyomtatas: the project list window with this window's filters.
+  void printList() override;
 
  protected:
   void prepareQuery(Dataset& query) override;

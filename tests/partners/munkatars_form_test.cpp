@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <ostream>
 
+#include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
 #include "app/modal.h"
@@ -23,7 +25,10 @@
 #include "data/sql_text.h"
 #include "data/tdm.h"
 #include "partners/munkatars_form.h"
-#include "app/action_icons.h"
+#include "print/list_report.h"
+#include "print/report_init_form.h"
+#include "print/report_settings.h"
+#include "tests/print/pdf_text.h"
 #include "tests/support/pg_fixture.h"
 
 // Readable values in failure messages.
@@ -143,8 +148,7 @@ TEST_F(MunkatarsFormTest, TheWindowHasItsFilterBarPagingAndMenu) {
   EXPECT_EQ(items, QStringList({"Újtétel felvitele", "Tétel törlés", "Nyomtatás", "-", "Export", "-",
                                 "Táblázat oszlopainak karbantartása", "Táblázat oszlopbeállításainak mentése", "-",
                                 "Kilépés"}));
-  // Printing comes later; until then it does nothing.
-  EXPECT_FALSE(window.Nyomtatas->isEnabled());
+  EXPECT_TRUE(window.Nyomtatas->isEnabled());
   EXPECT_TRUE(window.Export->isEnabled());
   for (QWidget* required : {static_cast<QWidget*>(window.FirstField), static_cast<QWidget*>(window.DBEdit_userId),
                             static_cast<QWidget*>(window.DBEdit_pass)})
@@ -576,6 +580,50 @@ TEST_F(MunkatarsFormTest, TheCollapsedFilterBarBlinksOnlyWhileAFilterIsActive) {
   EXPECT_EQ(window.Panel_Szures->height(), designed);
   window.blinkFilterBar();
   EXPECT_EQ(barColor(), normal);
+}
+
+// Nyomtatas prints the filtered list as the window shows it: its report 7 at the panel,
+// the people's names, user ids and addresses, never their passwords.
+TEST_F(MunkatarsFormTest, PrintingListsTheFilteredEmployees) {
+  addEmployee(QStringLiteral("Kiss Anna"), QStringLiteral("kissa"), 1, 0, QStringLiteral("6720"),
+              QStringLiteral("Szeged"));
+  addEmployee(QStringLiteral("Kovács Béla"), QStringLiteral("kovacsb"), 0, 0, QStringLiteral("9021"),
+              QStringLiteral("Győr"));
+  addEmployee(QStringLiteral("Nagy Éva"), QStringLiteral("nagye"));
+  ResetReportSettings();
+  showActive();
+  typeInto(window.Edit_Nev, QStringLiteral("K"));
+  window.ComboBox_hasznalatban->setCurrentText(QStringLiteral("Mind"));
+  QTest::keyClick(window.Edit_Nev, Qt::Key_Return);
+  ASSERT_EQ(sortedNames(), QStringList({"Kiss Anna", "Kovács Béla"}));
+  window.listReport()->QRLabel_szuro->caption = QStringLiteral("Szűrő:régi");
+
+  Report_Init_Form* panel = nullptr;
+  QString firstColumns;
+  modal.setHandler([&](QDialog& dialog) {
+    panel = qobject_cast<Report_Init_Form*>(&dialog);
+    if (!panel) return int(QDialog::Rejected);
+    QApplication::processEvents();
+    for (int row = 0; row < 3; ++row) firstColumns += panel->CheckListBox_Fields->item(row)->text() + QLatin1Char('|');
+    panel->Elonezet->trigger();
+    return int(QDialog::Accepted);
+  });
+  std::vector<report::Document> previews;
+  report::setPreviewHandler([&](const report::Document& document, QWidget*) { previews.push_back(document); });
+  window.Nyomtatas->trigger();
+  report::setPreviewHandler({});
+
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->ReportNumber, 7);
+  EXPECT_EQ(ReportName(7), QStringLiteral("MunkatarsQuickRep"));
+  EXPECT_EQ(firstColumns, QStringLiteral("Név|Felhasználói név|Használat|"));
+  ASSERT_EQ(previews.size(), 1u);
+  const QString text = test::pdfTextOf(previews.front(), QStringLiteral("munkatarsak"));
+  for (const char* expected : {"Munkatársak listája", "Név", "Felhasználói név", "Kiss Anna", "kissa", "Szeged",
+                               "Kovács Béla", "Inaktív", "Győr", "Lap:"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+  for (const char* absent : {"Nagy Éva", "Rendszergazda", "jelszo", "régi"})
+    EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
 #include "app/modal.h"
@@ -26,8 +28,11 @@
 #include "data/dialogs.h"
 #include "data/sql_text.h"
 #include "data/tdm.h"
-#include "app/action_icons.h"
+#include "print/list_report.h"
+#include "print/report_init_form.h"
+#include "print/report_settings.h"
 #include "registry/project_lookup_forms.h"
+#include "tests/print/pdf_text.h"
 #include "tests/support/pg_fixture.h"
 
 // Readable values in failure messages.
@@ -892,5 +897,69 @@ TEST_F(LookupFormTest, HelpOpensTheFixedPageOfTheLookups) {
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0].toString(), QStringLiteral("http://www.korvanet.hu/online_help/dx2007/?page_id=9999999"));
 }
+
+// ---- printing ------------------------------------------------------------------------------
+
+class LookupPrint : public LookupFormTest, public ::testing::WithParamInterface<LookupKind> {};
+
+// Nyomtatas hands the window's own list to the print control panel under the window's
+// report number, with the filter line emptied; the preview shows every row of the table in
+// the three languages with its in-use text.
+TEST_P(LookupPrint, TheListGoesToThePanelAndPrintsEveryRow) {
+  const QString table = QLatin1String(GetParam().table);
+  addRow(table, QStringLiteral("Alfa"));
+  addRow(table, QStringLiteral("Béta"));
+  addRow(table, QStringLiteral("Nyugdíjas"), 0);
+  db.exec(QStringLiteral("update %1 set lang_00000407 = lang_0000040e || ' DE'").arg(table));
+  ResetReportSettings();
+  auto window = GetParam().make();
+  showActive(*window);
+  ASSERT_TRUE(window->Nyomtatas->isEnabled());
+  ASSERT_NE(window->listReport(), nullptr);
+  window->listReport()->QRLabel_szuro->caption = QStringLiteral("Szűrő:régi");
+
+  const QString caption = window->windowTitle();
+  const int number = QString::fromLatin1(GetParam().table) == QStringLiteral("projekt_statusz")    ? 43
+                     : QString::fromLatin1(GetParam().table) == QStringLiteral("projekt_utemezes") ? 44
+                                                                                                   : 45;
+  Report_Init_Form* panel = nullptr;
+  QStringList columns;
+  QString filterLine = QStringLiteral("<not shown>");
+  modal.setHandler([&](QDialog& dialog) {
+    panel = qobject_cast<Report_Init_Form*>(&dialog);
+    if (!panel) return int(QDialog::Rejected);
+    QApplication::processEvents();
+    filterLine = window->listReport()->QRLabel_szuro->caption;
+    for (int row = 0; row < panel->CheckListBox_Fields->count(); ++row)
+      columns << panel->CheckListBox_Fields->item(row)->text();
+    panel->Elonezet->trigger();
+    return int(QDialog::Accepted);
+  });
+  std::vector<report::Document> previews;
+  report::setPreviewHandler([&](const report::Document& document, QWidget*) { previews.push_back(document); });
+  QTest::keyClick(window->DBGridMAIN, Qt::Key_P, Qt::ControlModifier);
+  report::setPreviewHandler({});
+
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->ReportNumber, number);
+  EXPECT_EQ(ReportName(number), window->listReport()->report().name);
+  EXPECT_EQ(panel->Handled_Report->dataset, window->query());
+  EXPECT_EQ(filterLine, QString());
+  EXPECT_EQ(columns, QStringList({caption, caption + QStringLiteral(" (angolul)"),
+                                  caption + QStringLiteral(" (németül)"), QStringLiteral("Használatban")}));
+  ASSERT_EQ(previews.size(), 1u);
+  const QString text = test::pdfTextOf(previews.front(), QLatin1String(GetParam().label));
+  for (const QString& expected :
+       {caption, QStringLiteral("/ a lista magyarnyelvű megnevezés alfebetikus sorrendjében készült /"),
+        caption + QStringLiteral(" (angolul)"), caption + QStringLiteral(" (németül)"), QStringLiteral("Alfa EN"),
+        QStringLiteral("Béta DE"), QStringLiteral("Nyugdíjas"), QStringLiteral("Nem használt"), QStringLiteral("Lap:")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+  // One line per row: the three rows and no placeholder row.
+  EXPECT_EQ(text.count(QStringLiteral("Használatban")), 1 + 2) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("szűrő")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LookupPrint, ::testing::Values(kStatus, kBesorolas, kUtemezes),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -1,0 +1,517 @@
+#include "registry/projektek_lista_form.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/action_icons.h"
+#include "app/busy_cursor.h"
+#include "app/dressing.h"
+#include "app/guard.h"
+#include "app/installation.h"
+#include "app/modal.h"
+#include "app/window_registry.h"
+#include "data/dataset.h"
+#include "data/db_error.h"
+#include "data/dialogs.h"
+#include "data/project_figures.h"
+#include "data/tdm.h"
+#include "print/list_report.h"
+#include "print/print_panel.h"
+#include "print/report_settings.h"
+#include "registry/master_data_form.h"
+#include "registry/master_data_rules.h"
+
+namespace zelvik {
+
+namespace {
+
+using projektek::Filters;
+using report::Align;
+
+constexpr int kReportNumber = 49;
+constexpr int kHelpPage = 9999999;
+constexpr int kClientWidth = 537;
+constexpr int kClientHeight = 346;
+
+const QString kNameFields[] = {QStringLiteral("kiadta_str"),  QStringLiteral("ellenorzi_str"),
+                               QStringLiteral("vegzi_str"),   QStringLiteral("besorolas_str"),
+                               QStringLiteral("statusz_str"), QStringLiteral("utemezes_str")};
+
+QString employeeName(int code) {
+  if (code == 0) return {};
+  MunkatarsInfo info;
+  TDM::instance().GetMunkatarsInfo(code, info);
+  return info.kod == 0 ? QString() : info.Nev;
+}
+
+SelectionRequest startingOn(int kod) {
+  SelectionRequest request;
+  request.kezdo_kod = kod;
+  return request;
+}
+
+QString returnedName(const SelectionResult& result) { return result.valasztott_nev; }
+
+}  // namespace
+
+ProjektekListaForm::ProjektekListaForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("projektek_listaForm"));
+  setWindowTitle(QStringLiteral("Projektek listája"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowStaysOnTopHint);
+  m_figures = [](int kod, TProjektForgalomInfo& info) {
+    TDM::instance().GetProjektForgalomInfo(kod, QStringLiteral("projekt"), info);
+  };
+
+  ProjektekZQuery = new Dataset(this, &TDM::instance().ZConnection(), QStringLiteral("ProjektekZQuery"));
+  ProjektekZQuery->setSql(projektek_lista::designLines());
+  ProjektekZQuery->setReadOnly(true);
+  ProjektekZQuery->fieldSetup(QStringLiteral("kod")).displayFormat = QStringLiteral("00000000");
+  ProjektekZQuery->beforeOpen.add([this](Dataset& query) { BeforeOpen(query); });
+  addCalculatedFields();
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(8, 6, 8, 8);
+  outer->setSpacing(6);
+  PanelFej = new QLabel(windowTitle(), this);
+  PanelFej->setObjectName(QStringLiteral("PanelFej"));
+  PanelFej->setAlignment(Qt::AlignCenter);
+  PanelFej->setMinimumHeight(30);
+  outer->addWidget(PanelFej);
+  buildFilters();
+  buildOptions();
+  buildButtons();
+  buildReport();
+
+  clearFilters();
+  RadioButton_kod->setChecked(true);
+  orderChanged();
+}
+
+ProjektekListaForm::~ProjektekListaForm() = default;
+
+// ---- the window ---------------------------------------------------------------------------
+
+// The typed filters on the left, the picked ones on the right, so the window stays small.
+void ProjektekListaForm::buildFilters() {
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(4);
+  const auto label = [&](const QString& text, QWidget* buddy, int row, int column) {
+    auto* caption = new QLabel(text, this);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption->setBuddy(buddy);
+    grid->addWidget(caption, row, column);
+  };
+  int row = 0;
+  const auto typed = [&](const char* name, const QString& text) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QLatin1String(name));
+    label(text, edit, row, 0);
+    grid->addWidget(edit, row++, 1);
+    return edit;
+  };
+  const auto pickedBox = [&](const char* name, const char* button, const QString& text, QToolButton*& speed) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    edit->setToolTip(QStringLiteral("F2: választás a listából, Delete: a szűrő törlése"));
+    edit->installEventFilter(this);
+    speed = new QToolButton(this);
+    speed->setObjectName(QLatin1String(button));
+    speed->setText(QStringLiteral("..."));
+    speed->setFixedHeight(edit->sizeHint().height());
+    label(text, edit, row, 2);
+    grid->addWidget(edit, row, 3);
+    grid->addWidget(speed, row++, 4);
+    return edit;
+  };
+  Edit_helyszin = typed("Edit_helyszin", QStringLiteral("Helyszín: "));
+  Edit_leiras = typed("Edit_leiras", QStringLiteral("Leírás: "));
+  Edit_megjegyzes = typed("Edit_megjegyzes", QStringLiteral("Megjegyzés: "));
+  Edit_kod = typed("Edit_kod", QStringLiteral("Kód:"));
+  Edit_kod->setMaxLength(10);
+  row = 0;
+  Edit_partner_kod =
+      pickedBox("Edit_partner_kod", "SpeedButton_partner_kod", QStringLiteral("Partner: "), SpeedButton_partner_kod);
+  Edit_besorolas_kod = pickedBox("Edit_besorolas_kod", "SpeedButton_besorolas_kod", QStringLiteral("Besorolás: "),
+                                 SpeedButton_besorolas_kod);
+  Edit_statusz_kod =
+      pickedBox("Edit_statusz_kod", "SpeedButton_statusz_kod", QStringLiteral("Státusz: "), SpeedButton_statusz_kod);
+  Edit_utemezes_kod = pickedBox("Edit_utemezes_kod", "SpeedButton_utemezes_kod", QStringLiteral("Ütemezés: "),
+                                SpeedButton_utemezes_kod);
+  Edit_ellenorzi_kod = pickedBox("Edit_ellenorzi_kod", "SpeedButton_ellenorzi_kod", QStringLiteral("Ellenőrzi: "),
+                                 SpeedButton_ellenorzi_kod);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
+  static_cast<QVBoxLayout*>(layout())->addLayout(grid);
+  for (const Picked& filter : picked())
+    connect(filter.button, &QToolButton::clicked, this,
+            [this, pick = filter.pick] { guarded([this, pick] { (this->*pick)(); }); });
+}
+
+void ProjektekListaForm::buildOptions() {
+  auto* row = new QHBoxLayout;
+  RadioGroup_sorrend = new QGroupBox(QStringLiteral(" SORREND "), this);
+  RadioGroup_sorrend->setObjectName(QStringLiteral("RadioGroup_sorrend"));
+  auto* order = new QVBoxLayout(RadioGroup_sorrend);
+  RadioButton_kod = new QRadioButton(QStringLiteral("Projekt kód sorrendben"), RadioGroup_sorrend);
+  RadioButton_kod->setObjectName(QStringLiteral("RadioButton_kod"));
+  RadioButton_partner = new QRadioButton(QStringLiteral("Partner név sorrendben"), RadioGroup_sorrend);
+  RadioButton_partner->setObjectName(QStringLiteral("RadioButton_partner"));
+  order->addWidget(RadioButton_kod);
+  order->addWidget(RadioButton_partner);
+  GroupBox_egyeb = new QGroupBox(QStringLiteral(" EGYÉB "), this);
+  GroupBox_egyeb->setObjectName(QStringLiteral("GroupBox_egyeb"));
+  auto* other = new QVBoxLayout(GroupBox_egyeb);
+  CheckBox_lapdobas = new QCheckBox(QStringLiteral("Partnerenkénti lapdobás"), GroupBox_egyeb);
+  CheckBox_lapdobas->setObjectName(QStringLiteral("CheckBox_lapdobas"));
+  CheckBox_reszosszeg = new QCheckBox(QStringLiteral("Partnerenkénti részösszeg"), GroupBox_egyeb);
+  CheckBox_reszosszeg->setObjectName(QStringLiteral("CheckBox_reszosszeg"));
+  other->addWidget(CheckBox_lapdobas);
+  other->addWidget(CheckBox_reszosszeg);
+  row->addWidget(RadioGroup_sorrend, 1);
+  row->addWidget(GroupBox_egyeb, 1);
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  connect(RadioButton_kod, &QRadioButton::toggled, this, [this] { orderChanged(); });
+}
+
+void ProjektekListaForm::buildButtons() {
+  Nyomtatas = new QAction(QStringLiteral("Lista előnézet"), this);
+  Nyomtatas->setObjectName(QStringLiteral("Nyomtatas"));
+  setActionIcon(Nyomtatas, 2);
+  Segitseg = new QAction(QStringLiteral("Segítség"), this);
+  Segitseg->setObjectName(QStringLiteral("Segitseg"));
+  Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
+  setActionIcon(Segitseg, kIconSegitseg);
+  Kilepes = new QAction(QStringLiteral("Kilépés"), this);
+  Kilepes->setObjectName(QStringLiteral("Kilepes"));
+  setActionIcon(Kilepes, 9);
+  addActions({Nyomtatas, Segitseg, Kilepes});
+  connect(Nyomtatas, &QAction::triggered, this, [this] { guarded([this] { printList(); }); });
+  connect(Segitseg, &QAction::triggered, this, [] {
+    guarded([] { MasterDataForm::openUrl(QUrl(masterdata::helpUrl(Installation().onlineHelpSite, kHelpPage))); });
+  });
+  connect(Kilepes, &QAction::triggered, this, [this] { close(); });
+
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("PanelGomb"));
+  auto* buttons = new QHBoxLayout(panel);
+  buttons->setContentsMargins(0, 4, 0, 0);
+  const auto button = [&](const char* name, QAction* action) {
+    auto* push = new QPushButton(action->icon(), action->text(), panel);
+    push->setObjectName(QLatin1String(name));
+    connect(push, &QPushButton::clicked, action, &QAction::trigger);
+    return push;
+  };
+  BitBtn_nyomtatas = button("BitBtn_nyomtatas", Nyomtatas);
+  BitBtn_nyomtatas->setDefault(true);
+  BitBtn_segitseg = button("BitBtn_segitseg", Segitseg);
+  BitBtn_kilepes = button("BitBtn_kilepes", Kilepes);
+  buttons->addWidget(BitBtn_nyomtatas);
+  buttons->addStretch(1);
+  buttons->addWidget(BitBtn_segitseg);
+  buttons->addWidget(BitBtn_kilepes);
+  static_cast<QVBoxLayout*>(layout())->addWidget(panel);
+}
+
+void ProjektekListaForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  resize(kClientWidth, kClientHeight);
+  DressWindow(this);
+}
+
+// The grouping needs the partner order: the code order unticks and disables it.
+void ProjektekListaForm::orderChanged() {
+  const bool byPartner = RadioButton_partner->isChecked();
+  if (!byPartner) {
+    CheckBox_lapdobas->setChecked(false);
+    CheckBox_reszosszeg->setChecked(false);
+  }
+  CheckBox_lapdobas->setEnabled(byPartner);
+  CheckBox_reszosszeg->setEnabled(byPartner);
+}
+
+// ---- filters ------------------------------------------------------------------------------
+
+QList<ProjektekListaForm::Picked> ProjektekListaForm::picked() const {
+  return {{&Filters::partner, Edit_partner_kod, SpeedButton_partner_kod, &ProjektekListaForm::pickPartner},
+          {&Filters::besorolas, Edit_besorolas_kod, SpeedButton_besorolas_kod, &ProjektekListaForm::pickBesorolas},
+          {&Filters::statusz, Edit_statusz_kod, SpeedButton_statusz_kod, &ProjektekListaForm::pickStatusz},
+          {&Filters::utemezes, Edit_utemezes_kod, SpeedButton_utemezes_kod, &ProjektekListaForm::pickUtemezes},
+          {&Filters::ellenorzi, Edit_ellenorzi_kod, SpeedButton_ellenorzi_kod, &ProjektekListaForm::pickEllenorzi}};
+}
+
+void ProjektekListaForm::setPicked(int Filters::*code, QLineEdit* box, int value, const QString& name) {
+  m_filters.*code = value;
+  box->setText(name);
+  box->setCursorPosition(0);
+}
+
+void ProjektekListaForm::clearFilters() {
+  for (QLineEdit* text : {Edit_helyszin, Edit_leiras, Edit_megjegyzes, Edit_kod}) text->clear();
+  for (const Picked& filter : picked()) setPicked(filter.code, filter.box, 0, QString());
+  m_filters = Filters{};
+}
+
+void ProjektekListaForm::setFilters(const Filters& filters, const projektek_lista::PickedNames& names) {
+  Edit_helyszin->setText(filters.helyszin);
+  Edit_leiras->setText(filters.leiras);
+  Edit_megjegyzes->setText(filters.megjegyzes);
+  Edit_kod->setText(filters.kod);
+  setPicked(&Filters::partner, Edit_partner_kod, filters.partner, names.partner);
+  setPicked(&Filters::besorolas, Edit_besorolas_kod, filters.besorolas, names.besorolas);
+  setPicked(&Filters::statusz, Edit_statusz_kod, filters.statusz, names.statusz);
+  setPicked(&Filters::utemezes, Edit_utemezes_kod, filters.utemezes, names.utemezes);
+  setPicked(&Filters::ellenorzi, Edit_ellenorzi_kod, filters.ellenorzi, names.ellenorzi);
+}
+
+void ProjektekListaForm::openWith(const Filters& filters, const projektek_lista::PickedNames& names) {
+  clearFilters();
+  setFilters(filters, names);
+  showModal(*this);
+}
+
+void ProjektekListaForm::pickInto(const QString& windowName, const SelectionRequest& request, int Filters::*code,
+                                  QLineEdit* box, const std::function<QString(const SelectionResult&)>& nameOf) {
+  auto* window = FindWindow<SelectionWindow>(windowName);
+  if (!window) return;
+  const SelectionResult result = window->select(request);
+  if (result.chosen) setPicked(code, box, result.valasztott_kod, nameOf(result));
+  box->setFocus();
+}
+
+void ProjektekListaForm::pickPartner() {
+  pickInto(QStringLiteral("PartnerForm"), CustomerPickRequest(m_filters.partner), &Filters::partner, Edit_partner_kod,
+           returnedName);
+}
+
+void ProjektekListaForm::pickBesorolas() {
+  pickInto(
+      QStringLiteral("Projekt_besorolasForm"), startingOn(m_filters.besorolas), &Filters::besorolas, Edit_besorolas_kod,
+      [](const SelectionResult& result) { return TDM::instance().GetProjekt_besorolasNev(result.valasztott_kod); });
+}
+
+void ProjektekListaForm::pickStatusz() {
+  pickInto(QStringLiteral("Projekt_statuszForm"), startingOn(m_filters.statusz), &Filters::statusz, Edit_statusz_kod,
+           [](const SelectionResult& result) { return TDM::instance().GetProjekt_statuszNev(result.valasztott_kod); });
+}
+
+void ProjektekListaForm::pickUtemezes() {
+  pickInto(QStringLiteral("Projekt_utemezesForm"), startingOn(m_filters.utemezes), &Filters::utemezes,
+           Edit_utemezes_kod,
+           [](const SelectionResult& result) { return TDM::instance().GetProjekt_utemezesNev(result.valasztott_kod); });
+}
+
+void ProjektekListaForm::pickEllenorzi() {
+  pickInto(QStringLiteral("MunkatarsForm"), startingOn(m_filters.ellenorzi), &Filters::ellenorzi, Edit_ellenorzi_kod,
+           returnedName);
+}
+
+// F2 in a picked filter opens its window, Delete drops the filter.
+bool ProjektekListaForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  for (const Picked& filter : picked()) {
+    if (watched != filter.box) continue;
+    if (key == Qt::Key_F2) {
+      guarded([this, pick = filter.pick] { (this->*pick)(); });
+      return true;
+    }
+    if (key == Qt::Key_Delete) {
+      setPicked(filter.code, filter.box, 0, QString());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// ---- the query ----------------------------------------------------------------------------
+
+void ProjektekListaForm::BeforeOpen(Dataset& query) {
+  BusyCursor busy;
+  if (!Edit_kod->text().isEmpty()) {
+    for (QLineEdit* text : {Edit_helyszin, Edit_leiras, Edit_megjegyzes}) text->clear();
+    for (const Picked& filter : picked()) setPicked(filter.code, filter.box, 0, QString());
+  }
+  m_filters.kod = Edit_kod->text();
+  m_filters.helyszin = Edit_helyszin->text();
+  m_filters.leiras = Edit_leiras->text();
+  m_filters.megjegyzes = Edit_megjegyzes->text();
+  query.setParam(QStringLiteral("helyszin"), projektek_lista::textParam(m_filters.helyszin));
+  query.setParam(QStringLiteral("leiras"), projektek_lista::textParam(m_filters.leiras));
+  query.setParam(QStringLiteral("megjegyzes"), projektek_lista::textParam(m_filters.megjegyzes));
+  const QStringList lines = projektek_lista::slotLines(m_filters);
+  for (int i = 0; i < lines.size(); ++i) query.setSqlLine(projektek_lista::kFirstSlotLine + i, lines[i]);
+  query.setSqlLine(projektek_lista::kOrderLine,
+                   projektek_lista::orderLine(RadioButton_partner->isChecked() ? projektek_lista::Order::Partner
+                                                                               : projektek_lista::Order::Code));
+}
+
+void ProjektekListaForm::addCalculatedFields() {
+  for (const QString& name : kNameFields) ProjektekZQuery->addCalculatedField(name, FieldType::String);
+  for (const projektek_lista::MoneyColumn& column : projektek_lista::moneyColumns())
+    ProjektekZQuery->addCalculatedField(QLatin1String(column.field), FieldType::Decimal,
+                                        QString::fromUtf8(column.title), QLatin1String(projektek_lista::kMoneyMask));
+  ProjektekZQuery->onCalcFields.add([this](Dataset& rows) { fillRow(rows); });
+}
+
+void ProjektekListaForm::fillRow(Dataset& rows) {
+  const auto found = m_rows.constFind(rows.field(QStringLiteral("kod")).asInteger());
+  const bool known = found != m_rows.constEnd();
+  const RowNames names = known ? found->names : RowNames{};
+  const QString texts[] = {names.kiadta, names.ellenorzi, names.vegzi, names.besorolas, names.statusz, names.utemezes};
+  for (int i = 0; i < 6; ++i) rows.field(kNameFields[i]).setValue(texts[i]);
+  for (int i = 0; i < projektek_lista::kMoneyCount; ++i)
+    rows.field(QLatin1String(projektek_lista::moneyColumns()[i].field))
+        .setValue(known ? QVariant::fromValue(found->money[i]) : QVariant());
+}
+
+// Every row's names and figures before anything prints: the first row that fails stops
+// the list (DbError goes up to the caller).
+void ProjektekListaForm::computeFigures() {
+  BusyCursor busy;
+  TDM& dm = TDM::instance();
+  const int columns[] = {
+      ProjektekZQuery->fieldIndex(QStringLiteral("kod")),       ProjektekZQuery->fieldIndex(QStringLiteral("kiadta")),
+      ProjektekZQuery->fieldIndex(QStringLiteral("ellenorzi")), ProjektekZQuery->fieldIndex(QStringLiteral("vegzi")),
+      ProjektekZQuery->fieldIndex(QStringLiteral("besorolas")), ProjektekZQuery->fieldIndex(QStringLiteral("statusz")),
+      ProjektekZQuery->fieldIndex(QStringLiteral("utemezes"))};
+  for (int row = 0; row < ProjektekZQuery->recordCount(); ++row) {
+    const auto code = [&](int i) { return ProjektekZQuery->value(row, columns[i]).toInt(); };
+    RowValues values;
+    values.names = {employeeName(code(1)),
+                    employeeName(code(2)),
+                    employeeName(code(3)),
+                    dm.GetProjekt_besorolasNev(code(4)),
+                    dm.GetProjekt_statuszNev(code(5)),
+                    dm.GetProjekt_utemezesNev(code(6))};
+    TProjektForgalomInfo info;
+    m_figures(code(0), info);
+    values.money = projektek_lista::moneyValues(info);
+    m_rows.insert(code(0), values);
+  }
+  for (int row = 0; row < ProjektekZQuery->recordCount(); ++row) ProjektekZQuery->recalculateRow(row);
+}
+
+bool ProjektekListaForm::prepareList() {
+  m_rows.clear();
+  ProjektekZQuery->close();
+  try {
+    ProjektekZQuery->open();
+    computeFigures();
+  } catch (const DbError& error) {
+    Dialogs::instance().error(QCoreApplication::applicationName(), error.message());
+    return false;
+  } catch (const std::exception& error) {
+    Dialogs::instance().error(QCoreApplication::applicationName(), QString::fromUtf8(error.what()));
+    return false;
+  }
+  return true;
+}
+
+void ProjektekListaForm::printList() {
+  if (!prepareList()) return;
+  // The list is designed on landscape paper: the panel starts it so in every run, and
+  // keeps what the user chooses afterwards.
+  if (!m_landscapeSeeded) {
+    ReportSettings(kReportNumber).orientation = static_cast<int>(report::Orientation::Landscape);
+    m_landscapeSeeded = true;
+  }
+  OpenPrintPanel(this, m_list->report(), m_list->headerBand(), m_list->detailBand(), m_list->summaryBand(),
+                 kReportNumber);
+}
+
+// ---- the report ---------------------------------------------------------------------------
+
+void ProjektekListaForm::buildReport() {
+  m_list = std::make_unique<report::ListReport>(QStringLiteral("ProjektekLista"), QStringLiteral("Projektek listája"),
+                                                QStringLiteral("/ A lista kód sorrendben készült /"),
+                                                report::ListReport::TitlePlace::PageHeader);
+  report::Report& list = m_list->report();
+  list.dataset = ProjektekZQuery;
+  list.page.orientation = report::Orientation::Landscape;
+  const QList<report::ListColumn> columns{
+      {1, QStringLiteral("Kód"), QStringLiteral("kod"), 52, Align::Left, QStringLiteral("00000000")},
+      {2, QStringLiteral("Helyszín"), QStringLiteral("helyszin"), 150},
+      {3, QStringLiteral("Partner"), QStringLiteral("partner_str"), 190},
+      {4, QStringLiteral("Leírás"), QStringLiteral("leiras"), 180},
+      {5, QStringLiteral("Rögzítés dátuma"), QStringLiteral("rogzites"), 70},
+      {6, QStringLiteral("Terv dátum1"), QStringLiteral("datum1"), 66},
+      {7, QStringLiteral("Terv dátum2"), QStringLiteral("datum2"), 66},
+      {8, QStringLiteral("Besorolás"), QStringLiteral("besorolas_str"), 100},
+      {9, QStringLiteral("Státusz"), QStringLiteral("statusz_str"), 80},
+      {10, QStringLiteral("Ütemezés"), QStringLiteral("utemezes_str"), 90},
+      {11, QStringLiteral("Bejelentő"), QStringLiteral("bejelento"), 90},
+      {12, QStringLiteral("Kiadta"), QStringLiteral("kiadta_str"), 90},
+      {13, QStringLiteral("Ellenőrzi"), QStringLiteral("ellenorzi_str"), 90},
+      {14, QStringLiteral("Végzi"), QStringLiteral("vegzi_str"), 90}};
+  for (const report::ListColumn& column : columns) m_list->addColumn(column);
+  for (const projektek_lista::MoneyColumn& money : projektek_lista::moneyColumns())
+    m_list->addColumn({money.tag, QString::fromUtf8(money.title), QLatin1String(money.field), 100, Align::Right,
+                       QLatin1String(projektek_lista::kMoneyMask), true});
+
+  m_groupHeader = list.addGroup(QStringLiteral("partner_kod"), QStringLiteral("QRGroup_partner"),
+                                QStringLiteral("QRBand_partner_osszeg"));
+  m_groupHeader->height = 20;
+  auto* partner = m_groupHeader->add<report::DataText>(QStringLiteral("QRDBText_partner_nev"));
+  partner->field = QStringLiteral("partner_str");
+  partner->font = report::ListReport::totalFont();
+  partner->top = 4;
+  m_groupFooter = m_groupHeader->footer;
+  m_groupFooter->height = 22;
+  for (const projektek_lista::MoneyColumn& money : projektek_lista::moneyColumns()) {
+    auto* sum = m_groupFooter->add<report::Sum>(QStringLiteral("QRExpr_partner_") + QLatin1String(money.field));
+    sum->tag = money.tag;
+    sum->field = QLatin1String(money.field);
+    sum->mask = QLatin1String(projektek_lista::kMoneyMask);
+    sum->font = report::ListReport::totalFont();
+    sum->alignment = Align::Right;
+    sum->top = 2;
+  }
+  m_list->beforePrint = [this](report::Report&) { beforePrint(); };
+}
+
+// The options and filters of this run, and the subtotals under the columns where the
+// print control panel left them.
+void ProjektekListaForm::beforePrint() {
+  m_list->QRLabel_Alcim->caption = QStringLiteral("/ A lista kód sorrendben készült /");
+  const projektek_lista::PickedNames names{Edit_partner_kod->text(), Edit_besorolas_kod->text(),
+                                           Edit_statusz_kod->text(), Edit_utemezes_kod->text(),
+                                           Edit_ellenorzi_kod->text()};
+  m_list->QRLabel_szuro->caption = projektek_lista::filterCaption(m_filters, names);
+
+  const bool byPartner = RadioButton_partner->isChecked();
+  m_groupHeader->enabled = byPartner;
+  m_groupHeader->newPageOnBreak = byPartner && CheckBox_lapdobas->isChecked();
+  m_groupFooter->enabled = byPartner && CheckBox_reszosszeg->isChecked();
+  // The partner's name stands where the location column starts and may use the rest of
+  // the line.
+  const report::Control* location = nullptr;
+  for (const auto& title : m_list->headerBand()->controls())
+    if (title->tag == 2) location = title.get();
+  const double nameLeft = location && location->enabled ? location->left : 0;
+  report::Control* name = m_groupHeader->controls().front().get();
+  name->left = nameLeft;
+  name->width = m_list->report().bandWidth() - nameLeft;
+  for (const auto& control : m_groupFooter->controls()) {
+    const report::Sum* total = m_list->sumOf(control->tag);
+    control->enabled = total && total->enabled;
+    if (!total) continue;
+    control->left = total->left;
+    control->width = total->width;
+  }
+}
+
+}  // namespace zelvik
