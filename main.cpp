@@ -9,6 +9,8 @@
 #include "cashflow/korrekcios_tabla_form.h"
 #include "cashflow/menu_form.h"
 #include "cashflow/projekt_form.h"
+#include "cashflow/projekt_idorend_form.h"
+#include "cashflow/projekt_vevo_lista_form.h"
 #include "cashflow/projekt_osszesito_form.h"
 #include "partners/munkatars_form.h"
 #include "partners/partner_form.h"
@@ -71,8 +73,12 @@ int runProgram() {
   shell.addWindow(&projektekListaForm);
   zelvik::MemoEditorForm memoEditorForm;
   shell.addWindow(&memoEditorForm);
+  zelvik::ProjektIdorendForm projektIdorendForm;
+  shell.addWindow(&projektIdorendForm);
   zelvik::ProjektForm projektForm;
   shell.addWindow(&projektForm);
+  zelvik::ProjektVevoListaForm projektVevoListaForm;
+  shell.addWindow(&projektVevoListaForm);
   zelvik::KorrekciosTablaForm korrekciosTablaForm;
   shell.addWindow(&korrekciosTablaForm);
 

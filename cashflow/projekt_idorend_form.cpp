@@ -94,16 +94,20 @@ ProjektIdorendForm::ProjektIdorendForm(QWidget* parent) : QDialog(parent) {
   partnerRow->addWidget(SpeedButton_partner);
 
   auto* parts = new QGroupBox(QStringLiteral(" Lista részei "), this);
-  CheckBox_egyenleg_tablazat = makeCheck(QStringLiteral("CheckBox_egyenleg_tablazat"), QStringLiteral("Egyenleg táblázat"), parts);
+  CheckBox_egyenleg_tablazat =
+      makeCheck(QStringLiteral("CheckBox_egyenleg_tablazat"), QStringLiteral("Egyenleg táblázat"), parts);
   auto* itemized = new QGroupBox(QStringLiteral("Tételes listázás "), parts);
   CheckBox_tervezes = makeCheck(QStringLiteral("CheckBox_tervezes"), QStringLiteral("Tervezési tételek"), itemized);
-  CheckBox_arbevetel = makeCheck(QStringLiteral("CheckBox_arbevetel"), QStringLiteral("Forgalom (árbevétel + szállítás)"), itemized);
+  CheckBox_arbevetel =
+      makeCheck(QStringLiteral("CheckBox_arbevetel"), QStringLiteral("Forgalom (árbevétel + szállítás)"), itemized);
   CheckBox_nyilvar = makeCheck(QStringLiteral("CheckBox_nyilvar"),
                                QStringLiteral("Nyilvántartási ár és eredmény is a listában"), itemized);
   CheckBox_szamla = makeCheck(QStringLiteral("CheckBox_szamla"), QStringLiteral("Számla bizonylatok"), itemized);
   CheckBox_szallito = makeCheck(QStringLiteral("CheckBox_szallito"), QStringLiteral("Szállító bizonylatok"), itemized);
-  CheckBox_pszallito = makeCheck(QStringLiteral("CheckBox_pszallito"), QStringLiteral("Projekt szállító bizonylatok"), itemized);
-  CheckBox_szallitoi = makeCheck(QStringLiteral("CheckBox_szallitoi"), QStringLiteral("Kapcsolódó kiadás bizonylatok"), itemized);
+  CheckBox_pszallito =
+      makeCheck(QStringLiteral("CheckBox_pszallito"), QStringLiteral("Projekt szállító bizonylatok"), itemized);
+  CheckBox_szallitoi =
+      makeCheck(QStringLiteral("CheckBox_szallitoi"), QStringLiteral("Kapcsolódó kiadás bizonylatok"), itemized);
   auto* itemLayout = new QVBoxLayout(itemized);
   itemLayout->addWidget(CheckBox_tervezes);
   itemLayout->addWidget(CheckBox_arbevetel);
@@ -149,7 +153,8 @@ ProjektIdorendForm::ProjektIdorendForm(QWidget* parent) : QDialog(parent) {
   });
   connect(CheckBox_tablazat, &QCheckBox::toggled, this, [this] { updateEnabling(); });
 
-  Listazas = makeAction(this, QStringLiteral("Listazas"), QStringLiteral("Listázás"), QStyle::SP_FileDialogContentsView);
+  Listazas =
+      makeAction(this, QStringLiteral("Listazas"), QStringLiteral("Listázás"), QStyle::SP_FileDialogContentsView);
   Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
   Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"), QStyle::SP_MessageBoxQuestion);
   Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
@@ -200,9 +205,9 @@ ProjektIdorendForm::ProjektIdorendForm(QWidget* parent) : QDialog(parent) {
   RxMemoryData_tabla = new Dataset(this, nullptr, QStringLiteral("RxMemoryData_tabla"));
   RxMemoryData_tabla->fieldSetup(QStringLiteral("Ido")).type = FieldType::String;
   RxMemoryData_tabla->fieldSetup(QStringLiteral("datum")).type = FieldType::Date;
-  for (const char* name : {"tervezett_bevetel", "tervezett_kiadas", "tervezett_egyenleg", "bevetel", "kiadas",
-                           "egyenleg", "penzugyi_kot", "penzugyi_kov", "penzugyi_bevetel", "penzugyi_kiadas",
-                           "penzugyi_egyenleg", "tervezett_egyeleg_kulonbozet"}) {
+  for (const char* name :
+       {"tervezett_bevetel", "tervezett_kiadas", "tervezett_egyenleg", "bevetel", "kiadas", "egyenleg", "penzugyi_kot",
+        "penzugyi_kov", "penzugyi_bevetel", "penzugyi_kiadas", "penzugyi_egyenleg", "tervezett_egyeleg_kulonbozet"}) {
     FieldDef& def = RxMemoryData_tabla->fieldSetup(QLatin1String(name));
     def.type = FieldType::Decimal;
     def.displayFormat = QStringLiteral("###,###,###,##0");
@@ -240,7 +245,8 @@ void ProjektIdorendForm::FormShow() {
   ProjektekZQuery->close();
   if (m_kod != 0) {
     ProjektekZQuery->open();
-    Label_partner->setText(TDM::instance().GetPartnerInfo(ProjektekZQuery->field(QStringLiteral("partner_kod")).asInteger()).nev);
+    Label_partner->setText(
+        TDM::instance().GetPartnerInfo(ProjektekZQuery->field(QStringLiteral("partner_kod")).asInteger()).nev);
     Label_helyszin->setText(ProjektekZQuery->field(QStringLiteral("helyszin")).asString());
     Label_leiras->setText(ProjektekZQuery->field(QStringLiteral("leiras")).asString());
     Label_kod->setText(QStringLiteral("%1").arg(m_kod, 8, 10, QLatin1Char('0')));

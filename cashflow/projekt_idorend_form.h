@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "cashflow/idorend_query.h"
 #include "cashflow/period_table.h"
 #include "data/project_figures.h"
 

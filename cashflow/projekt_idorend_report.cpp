@@ -1,6 +1,9 @@
 // The timeline summary's composite report: the data-sheet page, the item lists and the
 // period table, one report after another in one document.
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <memory>
 #include <vector>
 
@@ -22,14 +25,14 @@ namespace {
 const QString kWhole = QStringLiteral("###,###,###,##0");
 const QString kDate = QStringLiteral("yyyy.mm.dd");
 
-QFont font(double points, bool bold = false) {
+QFont reportFont(double points, bool bold = false) {
   QFont f = defaultFont();
   f.setPointSizeF(points);
   f.setBold(bold);
   return f;
 }
 
-Label* label(Band* band, const QString& text, double left, double top, double width, const QFont& f = font(8),
+Label* label(Band* band, const QString& text, double left, double top, double width, const QFont& f = reportFont(8),
              Align align = Align::Left) {
   auto* control = band->add<Label>();
   control->caption = text;
@@ -66,7 +69,7 @@ class ListBuilder {
     Band* title = m_report->addBand(BandType::Title, QStringLiteral("QRBand_cim"));
     double top = 4;
     for (const QString& text : titles) {
-      label(title, text, 0, top, 700, font(11, true));
+      label(title, text, 0, top, 700, reportFont(11, true));
       top += 20;
     }
     title->height = top + 6;
@@ -82,7 +85,7 @@ class ListBuilder {
   Band* detail() { return m_detail; }
 
   DataText* add(const Column& column) {
-    label(m_header, column.title, m_left, 3, column.width, font(8, true), column.align);
+    label(m_header, column.title, m_left, 3, column.width, reportFont(8, true), column.align);
     auto* data = m_detail->add<DataText>(QStringLiteral("QRDBText_") + column.field);
     data->field = column.field;
     data->mask = column.mask;
@@ -106,13 +109,13 @@ class ListBuilder {
     sum->top = 3;
     sum->height = 14;
     sum->alignment = Align::Right;
-    sum->font = font(8, true);
+    sum->font = reportFont(8, true);
     return sum;
   }
   Band* summary(const QString& caption) {
     Band* band = m_report->addBand(BandType::Summary, QStringLiteral("QRBand_osszesito"));
     band->height = 22;
-    if (!caption.isEmpty()) label(band, caption, 0, 3, 120, font(8, true));
+    if (!caption.isEmpty()) label(band, caption, 0, 3, 120, reportFont(8, true));
     return band;
   }
   double right() const { return m_left; }
@@ -121,17 +124,17 @@ class ListBuilder {
   static void pageHeader(Report& report, const QString& projectCode) {
     Band* header = report.addBand(BandType::PageHeader, QStringLiteral("QRBand_lapfej"));
     header->height = 30;
-    label(header, QStringLiteral("PROJEKT TÖRZSLAP"), 0, 2, 400, font(13, true));
-    Label* page = label(header, QStringLiteral("Lap:"), 0, 6, 30, font(8));
+    label(header, QStringLiteral("PROJEKT TÖRZSLAP"), 0, 2, 400, reportFont(13, true));
+    Label* page = label(header, QStringLiteral("Lap:"), 0, 6, 30, reportFont(8));
     auto* number = header->add<SystemData>(QStringLiteral("QRSysData_lap"));
     number->what = SystemData::What::PageNumber;
     number->top = 6;
     number->width = 30;
     number->height = 14;
-    number->font = font(8);
+    number->font = reportFont(8);
     Label* code = projectCode.isEmpty() ? nullptr
                                         : label(header, QStringLiteral("Projekt kód: ") + projectCode, 0, 6, 160,
-                                                font(9, true), Align::Right);
+                                                reportFont(9, true), Align::Right);
     // Placed from the band's right edge whatever the paper.
     report.beforePrint = [page, number, code](Report& r) {
       const double width = r.bandWidth();
@@ -173,9 +176,9 @@ bool ProjektIdorendForm::compose(Document& document) {
     PeriodTable table(weekly ? Breakdown::Weekly : Breakdown::Daily, range.first, range.last);
     const bool automatic =
         !ProjektekZQuery->isEmpty() && ProjektekZQuery->field(QStringLiteral("automata_tervezes")).asInteger() == 1;
-    if (!fillPeriodTable(table, basis,
-                         {TervezesZQuery, ArbevetelZQuery, SzallitoiZQuery, ArbFizetveZQuery, SzallFizetveZQuery,
-                          automatic}))
+    if (!fillPeriodTable(
+            table, basis,
+            {TervezesZQuery, ArbevetelZQuery, SzallitoiZQuery, ArbFizetveZQuery, SzallFizetveZQuery, automatic}))
       return false;
     fillMemoryTable(table);
   }
@@ -193,8 +196,8 @@ bool ProjektIdorendForm::compose(Document& document) {
     Band* body = sheet.addBand(BandType::Title, QStringLiteral("QRBand_torzslap"));
     double top = 6;
     const auto line = [&](const QString& caption, const QString& value) {
-      label(body, caption, 0, top, 110, font(9, true));
-      label(body, value, 115, top, 800, font(9));
+      label(body, caption, 0, top, 110, reportFont(9, true));
+      label(body, value, 115, top, 800, reportFont(9));
       top += 18;
     };
     if (m_kod != 0 && !ProjektekZQuery->isEmpty()) {
@@ -232,20 +235,21 @@ bool ProjektIdorendForm::compose(Document& document) {
       const double cell = 120;
       const auto grid = [&](const QString& title, const QStringList& columns, const QStringList& rows,
                             const QList<QList<QLabel*>>& values) {
-        label(body, title, 0, top, 200, font(10, true));
+        label(body, title, 0, top, 200, reportFont(10, true));
         top += 20;
         for (int c = 0; c < columns.size(); ++c)
-          label(body, columns[c], 115 + c * (cell + 10), top, cell, font(8, true), Align::Right);
+          label(body, columns[c], 115 + c * (cell + 10), top, cell, reportFont(8, true), Align::Right);
         top += 16;
         for (int r = 0; r < rows.size(); ++r) {
-          label(body, rows[r], 0, top, 110, font(9, true));
+          label(body, rows[r], 0, top, 110, reportFont(9, true));
           for (int c = 0; c < values[r].size(); ++c)
-            label(body, values[r][c]->text(), 115 + c * (cell + 10), top, cell, font(9), Align::Right);
+            label(body, values[r][c]->text(), 115 + c * (cell + 10), top, cell, reportFont(9), Align::Right);
           top += 17;
         }
         top += 8;
       };
-      grid(QStringLiteral("FORGALOM"), {QStringLiteral("Bevétel"), QStringLiteral("Kiadás"), QStringLiteral("Egyenleg")},
+      grid(QStringLiteral("FORGALOM"),
+           {QStringLiteral("Bevétel"), QStringLiteral("Kiadás"), QStringLiteral("Egyenleg")},
            {QStringLiteral("Tervezett:"), QStringLiteral("Tényleges:")},
            {{panels.Label_terv_bevetel, panels.Label_terv_kiadas, panels.Label_terv_egyenleg},
             {panels.Label_teny_bevetel, panels.Label_teny_kiadas, panels.Label_teny_egyenleg}});
@@ -267,7 +271,7 @@ bool ProjektIdorendForm::compose(Document& document) {
       rich->top = top + 6;
       rich->width = 900;
       rich->height = 20;
-      rich->font = font(9);
+      rich->font = reportFont(9);
       top += 30;
     }
     body->height = top + 4;
@@ -316,7 +320,7 @@ bool ProjektIdorendForm::compose(Document& document) {
     remark->top = 16;
     remark->width = 700;
     remark->height = 0;
-    remark->font = font(7);
+    remark->font = reportFont(7);
     // A note not fully invoiced, and an invoice, have their number in bold.
     const int net = rows->fieldIndex(QStringLiteral("netto_osszeg_huf_rounded"));
     const int invoiced = rows->fieldIndex(QStringLiteral("netto_osszeg_szamlazva_huf_rounded"));
@@ -332,7 +336,7 @@ bool ProjektIdorendForm::compose(Document& document) {
     kind->top = 3;
     kind->width = 300;
     kind->height = 15;
-    kind->font = font(9, true);
+    kind->font = reportFont(9, true);
     Band* footer = group->footer;
     footer->height = 22;
     for (const char* field : {"osszeg", "brutto_osszeg_huf_rounded", "netto_osszeg_huf_rounded"})
@@ -358,7 +362,7 @@ bool ProjektIdorendForm::compose(Document& document) {
     remark->top = 16;
     remark->width = 700;
     remark->height = 0;
-    remark->font = font(7);
+    remark->font = reportFont(7);
     list.total(list.summary(QStringLiteral("Összesen:")), QStringLiteral("netto_vegosszeg_huf"));
   }
 
@@ -373,12 +377,13 @@ bool ProjektIdorendForm::compose(Document& document) {
     r.dataset = RxMemoryData_tabla;
     Band* header = list.header();
     header->height = 36;
-    DataText* period = list.add({weekly ? QStringLiteral("Hét") : QStringLiteral("Nap"), QStringLiteral("Ido"), 90, {}});
+    DataText* period =
+        list.add({weekly ? QStringLiteral("Hét") : QStringLiteral("Nap"), QStringLiteral("Ido"), 90, {}});
     const double groupLeft = list.right();
     QStringList planned{"tervezett_bevetel", "tervezett_kiadas", "tervezett_egyenleg"};
-    QStringList actual = revenue ? QStringList{"bevetel", "kiadas", "egyenleg"}
-                                 : QStringList{"penzugyi_bevetel", "penzugyi_kov", "penzugyi_kot", "penzugyi_kiadas",
-                                               "egyenleg"};
+    QStringList actual =
+        revenue ? QStringList{"bevetel", "kiadas", "egyenleg"}
+                : QStringList{"penzugyi_bevetel", "penzugyi_kov", "penzugyi_kot", "penzugyi_kiadas", "egyenleg"};
     const QStringList plannedTitles{QStringLiteral("Bevétel"), QStringLiteral("Kiadás"), QStringLiteral("Egyenleg")};
     const QStringList actualTitles =
         revenue ? plannedTitles
@@ -390,13 +395,14 @@ bool ProjektIdorendForm::compose(Document& document) {
     for (int i = 0; i < actual.size(); ++i) list.add({actualTitles[i], actual[i], width, kWhole, Align::Right});
     const double diffLeft = list.right();
     if (revenue)
-      list.add({QStringLiteral("Egyenleg"), QStringLiteral("tervezett_egyeleg_kulonbozet"), width, kWhole, Align::Right});
+      list.add(
+          {QStringLiteral("Egyenleg"), QStringLiteral("tervezett_egyeleg_kulonbozet"), width, kWhole, Align::Right});
     // The column titles go to the second line under their group's caption.
     for (const auto& control : header->controls()) control->top = 19;
-    label(header, QStringLiteral("TERVEZETT"), groupLeft, 2, 3 * (width + 8) - 8, font(8, true), Align::Center);
-    label(header, QStringLiteral("TÉNYLEGES"), actualLeft, 2, actual.size() * (width + 8) - 8, font(8, true),
+    label(header, QStringLiteral("TERVEZETT"), groupLeft, 2, 3 * (width + 8) - 8, reportFont(8, true), Align::Center);
+    label(header, QStringLiteral("TÉNYLEGES"), actualLeft, 2, actual.size() * (width + 8) - 8, reportFont(8, true),
           Align::Center);
-    if (revenue) label(header, QStringLiteral("KÜLÖNBÖZET"), diffLeft, 2, width, font(8, true), Align::Center);
+    if (revenue) label(header, QStringLiteral("KÜLÖNBÖZET"), diffLeft, 2, width, reportFont(8, true), Align::Center);
     list.detail()->alternateBackground = windowsColor(MachineSettings().Nyomtatvany_sorkiemeles);
     if (!weekly) {
       // Sundays red, Saturdays green.
@@ -411,7 +417,7 @@ bool ProjektIdorendForm::compose(Document& document) {
     Band* summary = list.summary(QStringLiteral("ÖSSZESEN:"));
     const QStringList summed = revenue ? QStringList{"tervezett_bevetel", "tervezett_kiadas", "bevetel", "kiadas"}
                                        : QStringList{"tervezett_bevetel", "tervezett_kiadas", "penzugyi_bevetel",
-                                                     "penzugyi_kov", "penzugyi_kot", "penzugyi_kiadas"};
+                                                     "penzugyi_kov",      "penzugyi_kot",     "penzugyi_kiadas"};
     for (const QString& field : summed) list.total(summary, field);
   }
 
@@ -421,7 +427,7 @@ bool ProjektIdorendForm::compose(Document& document) {
   ui.busySetText(QStringLiteral("Nyomtatási kép készítése ..."));
   ui.busyShow(1);
   ui.busyOfferStop(true);
-  const bool laidOut = layout(all, document, [&ui] {
+  const bool laidOut = report::layout(all, document, [&ui] {
     ui.processEvents();
     return ui.busyStopRequested();
   });

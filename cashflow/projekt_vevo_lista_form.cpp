@@ -119,8 +119,8 @@ ProjektVevoListaForm::ProjektVevoListaForm(QWidget* parent) : QDialog(parent) {
 
   ComboBox_datum = new QComboBox(this);
   ComboBox_datum->setObjectName(QStringLiteral("ComboBox_datum"));
-  ComboBox_datum->addItems({QStringLiteral("Bizonylat kelte"), QStringLiteral("Teljesítés dátuma"),
-                            QStringLiteral("Fizetési határideje")});
+  ComboBox_datum->addItems(
+      {QStringLiteral("Bizonylat kelte"), QStringLiteral("Teljesítés dátuma"), QStringLiteral("Fizetési határideje")});
   DateEdit_tol = new QDateEdit(programStartDay(), this);
   DateEdit_ig = new QDateEdit(programStartDay(), this);
   for (QDateEdit* edit : {DateEdit_tol, DateEdit_ig}) {
@@ -135,7 +135,8 @@ ProjektVevoListaForm::ProjektVevoListaForm(QWidget* parent) : QDialog(parent) {
   dates->addWidget(DateEdit_ig);
   dates->addStretch();
 
-  Listazas = makeAction(this, QStringLiteral("Listazas"), QStringLiteral("Listázás"), QStyle::SP_FileDialogContentsView);
+  Listazas =
+      makeAction(this, QStringLiteral("Listazas"), QStringLiteral("Listázás"), QStyle::SP_FileDialogContentsView);
   Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
   Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"), QStyle::SP_MessageBoxQuestion);
   Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
@@ -214,13 +215,18 @@ void ProjektVevoListaForm::buildReports() {
                                          kSubTitle, ListReport::TitlePlace::PageHeader);
   ListReport& t = *m_items;
   t.addColumn({1, QStringLiteral("Tétel"), QStringLiteral("Masodik_sor"), 190});
-  t.addColumn({2, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), 60, Align::Right, QStringLiteral("###,###,##0.###")});
+  t.addColumn({2, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), 60, Align::Right,
+               QStringLiteral("###,###,##0.###")});
   t.addColumn({3, QStringLiteral("Mee"), QStringLiteral("mee"), 35});
   t.addColumn({4, QStringLiteral("Főkönyviszám"), QStringLiteral("kapcsolt_fokonyviszam"), 70});
-  t.addColumn({5, QStringLiteral("Nettó árbevétel"), QStringLiteral("netto_osszeg_huf"), 80, Align::Right, kAmount, true});
-  t.addColumn({6, QStringLiteral("Bruttó árbevétel"), QStringLiteral("brutto_osszeg_huf"), 80, Align::Right, kAmount, true});
-  t.addColumn({7, QStringLiteral("Nettó nyilvántartásiár"), QStringLiteral("netto_nyilv_huf"), 80, Align::Right, kAmount, true});
-  t.addColumn({8, QStringLiteral("Bruttó nyilvántartásiár"), QStringLiteral("brutto_nyilv_huf"), 80, Align::Right, kAmount, true});
+  t.addColumn(
+      {5, QStringLiteral("Nettó árbevétel"), QStringLiteral("netto_osszeg_huf"), 80, Align::Right, kAmount, true});
+  t.addColumn(
+      {6, QStringLiteral("Bruttó árbevétel"), QStringLiteral("brutto_osszeg_huf"), 80, Align::Right, kAmount, true});
+  t.addColumn({7, QStringLiteral("Nettó nyilvántartásiár"), QStringLiteral("netto_nyilv_huf"), 80, Align::Right,
+               kAmount, true});
+  t.addColumn({8, QStringLiteral("Bruttó nyilvántartásiár"), QStringLiteral("brutto_nyilv_huf"), 80, Align::Right,
+               kAmount, true});
   t.setDataset(TetelesArbevetelZQuery);
   // Every run of rows of one item type under the type's name.
   report::Band* group = t.report().addGroup(QStringLiteral("tetel_tipus"), QStringLiteral("QRGroup_tipus"), {});
@@ -232,16 +238,22 @@ void ProjektVevoListaForm::buildReports() {
   typeName->height = 15;
   typeName->font = ListReport::headerFont();
 
-  m_accounts = std::make_unique<ListReport>(QStringLiteral("projekt_vevo_lista_fkszam"),
-                                            QStringLiteral("Projekt vevői bizonylatinak főkönyviszámos összesített listája"),
-                                            kSubTitle, ListReport::TitlePlace::PageHeader);
+  m_accounts =
+      std::make_unique<ListReport>(QStringLiteral("projekt_vevo_lista_fkszam"),
+                                   QStringLiteral("Projekt vevői bizonylatinak főkönyviszámos összesített listája"),
+                                   kSubTitle, ListReport::TitlePlace::PageHeader);
   ListReport& a = *m_accounts;
   a.addColumn({1, QStringLiteral("Főkönyviszám"), QStringLiteral("kapcsolt_fokonyviszam"), 90});
-  a.addColumn({2, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), 70, Align::Right, QStringLiteral("###,###,##0.###")});
-  a.addColumn({3, QStringLiteral("Nettó árbevétel"), QStringLiteral("netto_osszeg_huf"), 90, Align::Right, kAmount, true});
-  a.addColumn({4, QStringLiteral("Bruttó árbevétel"), QStringLiteral("brutto_osszeg_huf"), 90, Align::Right, kAmount, true});
-  a.addColumn({5, QStringLiteral("Nettó nyilvántartásiár"), QStringLiteral("netto_nyilv_huf"), 90, Align::Right, kAmount, true});
-  a.addColumn({6, QStringLiteral("Bruttó nyilvántartásiár"), QStringLiteral("brutto_nyilv_huf"), 90, Align::Right, kAmount, true});
+  a.addColumn({2, QStringLiteral("Mennyiség"), QStringLiteral("mennyiseg"), 70, Align::Right,
+               QStringLiteral("###,###,##0.###")});
+  a.addColumn(
+      {3, QStringLiteral("Nettó árbevétel"), QStringLiteral("netto_osszeg_huf"), 90, Align::Right, kAmount, true});
+  a.addColumn(
+      {4, QStringLiteral("Bruttó árbevétel"), QStringLiteral("brutto_osszeg_huf"), 90, Align::Right, kAmount, true});
+  a.addColumn({5, QStringLiteral("Nettó nyilvántartásiár"), QStringLiteral("netto_nyilv_huf"), 90, Align::Right,
+               kAmount, true});
+  a.addColumn({6, QStringLiteral("Bruttó nyilvántartásiár"), QStringLiteral("brutto_nyilv_huf"), 90, Align::Right,
+               kAmount, true});
   a.setDataset(FkszamArbevetelZQuery);
 
   for (ListReport* list : {m_documents.get(), m_items.get(), m_accounts.get()}) {

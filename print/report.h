@@ -133,6 +133,11 @@ class Band {
   Band* footer = nullptr;
   // Detail bands: the background of every second row (invalid: none).
   QColor alternateBackground;
+  // Detail, group header and group footer bands: run before the band is placed for a row
+  // of the dataset (its index). It may change the look of the band's controls for that
+  // row (a bold number, a red date); false leaves the band out for that row. A report may
+  // have several detail bands: each row prints them in their order.
+  std::function<bool(Band& band, int row)> beforeRow;
 
   template <typename T>
   T* add(const QString& controlName = {}) {
@@ -192,6 +197,9 @@ class Report {
   // Run once at the start of every layout, after the page setup is final (title lines
   // stretched, footer items placed from the right edge, filter line written).
   std::function<void(Report&)> beforePrint;
+  // Rows of the dataset that the report prints (a filter the report applies on its own):
+  // a row answered false is left out entirely, from the groups and the sums as well.
+  std::function<bool(int row)> rowFilter;
 
  private:
   std::vector<std::unique_ptr<Band>> m_bands;

@@ -141,24 +141,29 @@ Layouter::Result Layouter::run(Report& report) {
   if (m_data && rows == 0 && !report.printIfEmpty) return Result::Empty;
   prepare(report);
   startPage(true);
-  const Band* detail = report.band(BandType::Detail);
+  std::vector<const Band*> details;
+  for (const auto& band : report.bands())
+    if (band->type() == BandType::Detail) details.push_back(band.get());
+  int previous = -1;  // the last row printed
   for (int row = 0; row < rows; ++row) {
     if (m_cancelled && m_cancelled()) return Result::Cancelled;
+    if (report.rowFilter && !report.rowFilter(row)) continue;
     m_row = row;
     int level = 0;
-    if (row > 0) {
+    if (previous >= 0) {
       while (level < static_cast<int>(m_groups.size()) &&
              (m_groupColumns[level] >= 0 ? m_data->value(row, m_groupColumns[level]) : QVariant()) ==
                  m_groupValues[level])
         ++level;
-      m_row = row - 1;
+      m_row = previous;
       closeGroups(level);
       m_row = row;
     }
     startGroups(level);
     addToSums();
-    placeBand(detail);
+    for (const Band* detail : details) placeBand(detail);
     ++m_detailCount;
+    previous = row;
   }
   closeGroups(0);
   placeBand(report.band(BandType::Summary));
@@ -300,6 +305,14 @@ double Layouter::cutAt(const std::vector<RichPart>& rich, double from, double li
 
 void Layouter::placeBand(const Band* band, bool fixed) {
   if (!band || !band->enabled) return;
+  if (band->beforeRow && m_row >= 0 &&
+      (band->type() == BandType::Detail || band->type() == BandType::GroupHeader ||
+       band->type() == BandType::GroupFooter)) {
+    Band& mutableBand = const_cast<Band&>(*band);
+    if (!band->beforeRow(mutableBand, m_row)) return;
+    // The row may have changed a control's font: measure it in that font.
+    for (const auto& control : band->controls()) m_info[control.get()].measure = &measureOf(control->font);
+  }
   const std::vector<RichPart> rich = richParts(*band);
   double height = band->height;
   for (const RichPart& part : rich) height = std::max(height, part.control->top + part.height);
