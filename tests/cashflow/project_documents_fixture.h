@@ -21,6 +21,8 @@ struct ProjectDocuments {
         insert(QStringLiteral("INSERT INTO projekt_besorolas (lang_0000040e, automata_tervezes) VALUES ('a', 1)"));
     const int afa = insert(QStringLiteral("INSERT INTO afa_kulcs (afakulcs, lang_0000040e) VALUES (27, '27%')"));
     tetel = insert(QStringLiteral("INSERT INTO tetel (lang_0000040e, afa_kulcs) VALUES ('Munkadíj', %1)").arg(afa));
+    // The installation's item-name pattern: the name, then its further lines.
+    db.exec(QStringLiteral("DELETE FROM _setup_main; INSERT INTO _setup_main (tetel_megnevezes) VALUES ('1234')"));
     kezi = project(partner, manual);
     db.exec(QStringLiteral("UPDATE projektek SET helyszin = 'Győr, Fő tér 1.', leiras = 'Irodafelújítás', "
                            "megjegyzes = 'Kulcs a portán.' WHERE kod = %1")
@@ -70,13 +72,15 @@ struct ProjectDocuments {
   }
   void line(int fej, const char* mennyiseg, const char* szamlazva, const char* netto, const char* brutto,
             const char* atlagar) {
-    db.exec(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, mennyiseg_szamlazva, "
-                           "netto_egysegar_huf, brutto_egysegar_huf, forras_raktar_atlagar) "
-                           "VALUES (%1, %2, %3, %4, %5, %6, %7)")
-                .arg(fej)
-                .arg(tetel)
-                .arg(QLatin1String(mennyiseg), QLatin1String(szamlazva), QLatin1String(netto), QLatin1String(brutto),
-                     QLatin1String(atlagar)));
+    const int sor = insert(QStringLiteral("INSERT INTO raktar_mozgas (fej_kod, tetel_kod, mennyiseg, "
+                                          "mennyiseg_szamlazva, netto_egysegar_huf, brutto_egysegar_huf, "
+                                          "forras_raktar_atlagar) VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                               .arg(fej)
+                               .arg(tetel)
+                               .arg(QLatin1String(mennyiseg), QLatin1String(szamlazva), QLatin1String(netto),
+                                    QLatin1String(brutto), QLatin1String(atlagar)));
+    // The line's printed text, as the commercial system keeps it beside every line.
+    db.exec(QStringLiteral("INSERT INTO bizonylatszoveg (sor_kod, nev, mee) VALUES (%1, 'Munkadíj', 'óra')").arg(sor));
   }
   void payment(const QString& column, int kod, const char* datum, const char* osszeg) {
     db.exec(QStringLiteral("INSERT INTO penzeszkoz_iktato (%1, datum, osszeg) VALUES (%2, '%3', %4)")
