@@ -88,6 +88,9 @@ class ProjektIdorendForm : public QDialog {
   bool ListazasExecute();
   // The same without the preview: the composed document (tests, and the preview).
   bool compose(report::Document& document);
+  // The first steps of a listing: the lists read, the figures, and the period table when
+  // asked. False when the user stopped the table's building.
+  bool readAndBuild();
   // Picks the partner in the partner window; Delete in the box clears it.
   void PickPartner();
   void ClearPartner();

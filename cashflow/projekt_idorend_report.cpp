@@ -157,17 +157,9 @@ QColor windowsColor(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr
 
 }  // namespace
 
-bool ProjektIdorendForm::compose(Document& document) {
+bool ProjektIdorendForm::readAndBuild() {
   openLists();
   TDM& dm = TDM::instance();
-  m_figures = TProjektForgalomInfo();
-  if (m_partnerKod != 0)
-    dm.GetProjektForgalomInfo(m_partnerKod, QStringLiteral("partner"), m_figures);
-  else if (m_kod != 0)
-    dm.GetProjektForgalomInfo(m_kod, QStringLiteral("projekt"), m_figures);
-  else
-    dm.GetProjektForgalomInfo(0, QString(), m_figures);
-
   const bool periods = CheckBox_tablazat->isChecked();
   const bool weekly = RadioButton_heti->isChecked();
   const Basis basis = RadioButton_penzugyi->isChecked() ? Basis::Money : Basis::Documents;
@@ -182,7 +174,22 @@ bool ProjektIdorendForm::compose(Document& document) {
       return false;
     fillMemoryTable(table);
   }
+  return true;
+}
 
+bool ProjektIdorendForm::compose(Document& document) {
+  if (!readAndBuild()) return false;
+  TDM& dm = TDM::instance();
+  m_figures = TProjektForgalomInfo();
+  if (m_partnerKod != 0)
+    dm.GetProjektForgalomInfo(m_partnerKod, QStringLiteral("partner"), m_figures);
+  else if (m_kod != 0)
+    dm.GetProjektForgalomInfo(m_kod, QStringLiteral("projekt"), m_figures);
+  else
+    dm.GetProjektForgalomInfo(0, QString(), m_figures);
+  const bool periods = CheckBox_tablazat->isChecked();
+  const bool weekly = RadioButton_heti->isChecked();
+  const Basis basis = RadioButton_penzugyi->isChecked() ? Basis::Money : Basis::Documents;
   const QString code = m_kod != 0 ? QStringLiteral("%1").arg(m_kod, 8, 10, QLatin1Char('0')) : QString();
   std::vector<std::unique_ptr<Report>> reports;
 
