@@ -3,6 +3,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <memory>
+
+#include "print/report_private.h"
 
 namespace zelvik::report {
 
@@ -43,14 +46,48 @@ QSizeF paperMm(const PageSetup& setup) {
 double mmToPixels(double mm) { return mm / kMmPerInch * kPixelsPerInch; }
 double pixelsToMm(double pixels) { return pixels / kPixelsPerInch * kMmPerInch; }
 
-const QFontMetricsF& fontMetrics(const QFont& font) {
-  // Fonts are few (a list uses two or three); the key identifies a font fully.
-  static QHash<QString, QFontMetricsF> cache;
+FontMeasure::FontMeasure(const QFont& font) : m_metrics(font, measuringDevice()) {
+  for (int code = 0; code < kTabulated; ++code) m_advances[code] = m_metrics.horizontalAdvance(QChar(code));
+}
+
+double FontMeasure::estimate(const QString& text) const {
+  double sum = 0;
+  for (const QChar c : text) {
+    if (c.unicode() >= kTabulated) return -1;
+    sum += m_advances[c.unicode()];
+  }
+  return sum;
+}
+
+// Kerning and ligatures change a text's width by far less than a tenth: a text
+// estimated that much narrower than its room fits without shaping it.
+bool FontMeasure::fits(const QString& text, double room) const {
+  const double estimated = estimate(text);
+  if (estimated >= 0 && estimated <= room * 0.9) return true;
+  return width(text) <= room;
+}
+
+QString FontMeasure::cut(const QString& text, double room) const {
+  qsizetype length = 0;
+  double sum = 0;
+  for (const QChar c : text) {
+    sum += c.unicode() < kTabulated ? m_advances[c.unicode()] : m_metrics.horizontalAdvance(c);
+    if (sum > room) break;
+    ++length;
+  }
+  while (length > 0 && width(text.left(length)) > room) --length;
+  return text.left(length);
+}
+
+const FontMeasure& measureOf(const QFont& font) {
+  static QHash<QString, std::shared_ptr<const FontMeasure>> cache;
   const QString key = font.key();
   auto found = cache.constFind(key);
-  if (found == cache.constEnd()) found = cache.insert(key, QFontMetricsF(font, measuringDevice()));
-  return *found;
+  if (found == cache.constEnd()) found = cache.insert(key, std::make_shared<const FontMeasure>(font));
+  return **found;
 }
+
+const QFontMetricsF& fontMetrics(const QFont& font) { return measureOf(font).metrics(); }
 
 QPaintDevice* layoutDevice() { return measuringDevice(); }
 

@@ -59,8 +59,8 @@ class Control {
   QColor color = Qt::black;
   QColor background;   // invalid: transparent
   bool frame = false;  // a thin line around the control
-  // Controls whose width follows the band (title lines): the layout gives them the band's
-  // width when it is laid out.
+  // Controls whose width follows the band (title lines): the layout widens them to the
+  // band's right edge when it is laid out.
   bool stretchToBand = false;
 
  private:
@@ -229,8 +229,10 @@ struct Document {
 
 // Lays out one report, or several one after another (each starting on a new page, page
 // numbers running on). `cancelled` is asked between rows; when it answers true the layout
-// stops and returns false. Returns false for an empty dataset unless printIfEmpty.
-// The report's dataset is opened when closed.
+// stops and returns false. Returns false for an empty dataset unless printIfEmpty (of
+// several reports, an empty one is left out; false when none prints). The report's
+// dataset is opened when closed and read by row, its current row left as it was; a report
+// without a dataset prints its bands once, without detail rows.
 bool layout(const QList<Report*>& reports, Document& out, const std::function<bool()>& cancelled = {});
 
 // Outputs. Files are written through a temporary file and a rename; false (with `error`

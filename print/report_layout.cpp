@@ -33,6 +33,7 @@ struct ControlInfo {
   FieldType type = FieldType::String;
   bool numeric = false;
   int sumLevel = -1;  // Sum: the group level it totals, -1 the whole report
+  const FontMeasure* measure = nullptr;
 };
 
 // The text of a control for one row, before it is fitted into the control.
@@ -41,25 +42,12 @@ struct ControlText {
   QVariant value;
   bool numeric = false;
   QString mask;
+  bool overflow = false;  // a total beyond 18 digits: no amount to print
 };
 
-// The longest start of `text` that fits `width`: plain text is cut at the control's edge.
-QString cutToWidth(const QFontMetricsF& metrics, const QString& text, double width) {
-  qsizetype low = 0;
-  qsizetype high = text.size();
-  while (low < high) {
-    const qsizetype middle = (low + high + 1) / 2;
-    if (metrics.horizontalAdvance(text.left(middle)) <= width)
-      low = middle;
-    else
-      high = middle - 1;
-  }
-  return text.left(low);
-}
-
 // A number too wide for its control: hashes across the control, as spreadsheets do.
-QString hashesFor(const QFontMetricsF& metrics, double width) {
-  const double hash = metrics.horizontalAdvance(QLatin1Char('#'));
+QString hashesFor(const FontMeasure& measure, double width) {
+  const double hash = measure.metrics().horizontalAdvance(QLatin1Char('#'));
   const int count = hash > 0 ? static_cast<int>(width / hash) : 0;
   return QString(std::max(count, 0), QLatin1Char('#'));
 }
@@ -67,13 +55,11 @@ QString hashesFor(const QFontMetricsF& metrics, double width) {
 // Line bottoms of a laid-out document, where a page may end without cutting a line.
 std::vector<double> lineBottoms(QTextDocument& document) {
   std::vector<double> bottoms;
-  QAbstractTextDocumentLayout* layout = document.documentLayout();
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    const QRectF blockRect = layout->blockBoundingRect(block);
     const QTextLayout* lines = block.layout();
     for (int i = 0; i < lines->lineCount(); ++i) {
       const QTextLine line = lines->lineAt(i);
-      bottoms.push_back(blockRect.top() + line.y() + line.height());
+      bottoms.push_back(lines->position().y() + line.y() + line.height());
     }
   }
   return bottoms;
@@ -115,7 +101,7 @@ class Layouter {
   void placeSlice(const Band& band, double bandHeight, double from, double to, const std::vector<RichPart>& rich);
   void placeControl(const Control& control, double bandTop, double bandHeight, double from, double to);
   void placeRich(const RichPart& part, double bandTop, double from, double to);
-  ControlText textOf(const Control& control);
+  ControlText textOf(const Control& control, const ControlInfo& info);
   std::vector<RichPart> richParts(const Band& band);
   double cutAt(const std::vector<RichPart>& rich, double from, double limit) const;
   void startGroups(int level);
@@ -131,7 +117,7 @@ class Layouter {
   int m_row = -1;
   int m_detailCount = 0;
   std::unordered_map<const Control*, ControlInfo> m_info;
-  std::unordered_map<const Control*, Decimal> m_sums;
+  std::unordered_map<const Control*, std::optional<Decimal>> m_sums;  // none: overflowed
   std::vector<const Band*> m_groups;
   std::vector<int> m_groupColumns;  // the break field of each group
   std::vector<QVariant> m_groupValues;
@@ -218,15 +204,14 @@ void Layouter::resolve(const Band& band, int sumLevel) {
       info.sumLevel = sumLevel;
       m_sums[control.get()] = Decimal();
     }
+    info.measure = &measureOf(control->font);
     m_info[control.get()] = info;
   }
 }
 
 void Layouter::startGroups(int level) {
-  for (size_t i = level; i < m_groups.size(); ++i) {
-    for (auto& [control, total] : m_sums)
-      if (m_info[control].sumLevel >= static_cast<int>(i)) total = Decimal();
-  }
+  for (auto& [control, total] : m_sums)
+    if (m_info[control].sumLevel >= level) total = Decimal();
   for (size_t i = level; i < m_groups.size(); ++i) {
     const Band* header = m_groups[i];
     m_groupValues[i] = m_groupColumns[i] >= 0 ? m_data->value(m_row, m_groupColumns[i]) : QVariant();
@@ -245,7 +230,19 @@ void Layouter::addToSums() {
   for (auto& [control, total] : m_sums) {
     const int column = m_info[control].column;
     if (column < 0) continue;
-    if (const std::optional<Decimal> value = decimalOf(m_data->value(m_row, column))) total += *value;
+    const std::optional<Decimal> value = decimalOf(m_data->value(m_row, column));
+    if (!value || !total) continue;
+    // A sum that needs more than 18 digits is rounded or refused by Decimal: either way
+    // it is no longer the exact total, and no total is printed rather than a wrong one.
+    try {
+      const Decimal sum = *total + *value;
+      if (sum.scale() < std::max(total->scale(), value->scale()))
+        total.reset();
+      else
+        total = sum;
+    } catch (const DecimalOverflow&) {
+      total.reset();
+    }
   }
 }
 
@@ -286,6 +283,7 @@ std::vector<RichPart> Layouter::richParts(const Band& band) {
     const int column = m_info[control.get()].column;
     QString text = rich.text;
     if (!rich.field.isEmpty()) text = column >= 0 && m_row >= 0 ? m_data->value(m_row, column).toString() : QString();
+    if (text.isEmpty()) continue;
     RichPart part;
     part.control = control.get();
     part.html = Qt::mightBeRichText(text) ? text : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
@@ -320,14 +318,17 @@ void Layouter::placeBand(const Band* band, bool fixed) {
   for (const RichPart& part : rich) height = std::max(height, part.control->top + part.height);
   if (!fixed && m_y + height > m_bottom && m_y > m_bodyTop) newPage();
   double from = 0;
-  while (m_y + (height - from) > m_bottom && !fixed) {
-    const double limit = from + (m_bottom - m_y);
-    const double to = cutAt(rich, from, limit);
+  while (!fixed && m_y + (height - from) > m_bottom) {
+    const double room = m_bottom - m_y;
+    if (room <= 0) break;  // headers fill the page
+    const double to = cutAt(rich, from, from + room);
     placeSlice(*band, height, from, to, rich);
     from = to;
     newPage();
   }
-  placeSlice(*band, height, from, height, rich);
+  // Only a page whose headers leave no room cuts a band: never below the page's edge.
+  const double room = std::max(0.0, (fixed ? m_pageBottom : m_bottom) - m_y);
+  placeSlice(*band, height, from, std::min(height, from + room), rich);
 }
 
 // One page's part of a band: [from, to) in band coordinates, drawn at m_y.
@@ -363,10 +364,10 @@ void Layouter::placeControl(const Control& control, double bandTop, double bandH
     fill.color = control.background;
     m_page->items.push_back(std::move(fill));
   }
-  ControlText content = textOf(control);
-  const QFontMetricsF& metrics = fontMetrics(control.font);
-  if (metrics.horizontalAdvance(content.text) > width)
-    content.text = content.numeric ? hashesFor(metrics, width) : cutToWidth(metrics, content.text, width);
+  const ControlInfo& info = m_info[&control];
+  ControlText content = textOf(control, info);
+  if (content.overflow || !info.measure->fits(content.text, width))
+    content.text = content.numeric ? hashesFor(*info.measure, width) : info.measure->cut(content.text, width);
   PageItem item = makeItem(PageItem::Kind::Text, rect, m_bandType);
   item.text = std::move(content.text);
   item.value = std::move(content.value);
@@ -400,19 +401,19 @@ void Layouter::placeRich(const RichPart& part, double bandTop, double from, doub
   m_page->items.push_back(std::move(item));
 }
 
-ControlText Layouter::textOf(const Control& control) {
-  const ControlInfo& info = m_info[&control];
+ControlText Layouter::textOf(const Control& control, const ControlInfo& info) {
   switch (control.kind()) {
     case Control::Kind::Label:
-      return {static_cast<const Label&>(control).caption, static_cast<const Label&>(control).caption, false, {}};
+      return {static_cast<const Label&>(control).caption, static_cast<const Label&>(control).caption, false, {}, false};
     case Control::Kind::SystemData:
       if (static_cast<const SystemData&>(control).what == SystemData::What::DateTime)
-        return {m_stamp, m_stamp, false, {}};
-      return {QString::number(m_pageNumber), m_pageNumber, false, {}};
+        return {m_stamp, m_stamp, false, {}, false};
+      return {QString::number(m_pageNumber), m_pageNumber, false, {}, false};
     case Control::Kind::Sum: {
-      const Decimal total = m_sums[&control];
+      const std::optional<Decimal>& total = m_sums[&control];
       const QString& mask = static_cast<const Sum&>(control).mask;
-      return {format::number(total, mask), QVariant::fromValue(total), true, mask};
+      if (!total) return {QString(), QVariant(), true, mask, true};
+      return {format::number(*total, mask), QVariant::fromValue(*total), true, mask, false};
     }
     case Control::Kind::DataText: {
       if (info.column < 0 || m_row < 0) return {};
@@ -423,7 +424,7 @@ ControlText Layouter::textOf(const Control& control) {
       if (info.numeric && !value.isNull() && info.type != FieldType::Integer && info.type != FieldType::LargeInt) {
         if (const std::optional<Decimal> exact = decimalOf(value)) value = QVariant::fromValue(*exact);
       }
-      return {std::move(text), std::move(value), info.numeric, mask};
+      return {std::move(text), std::move(value), info.numeric, mask, false};
     }
     case Control::Kind::RichText:
       break;

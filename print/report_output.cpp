@@ -6,7 +6,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <filesystem>
 #include <system_error>
 
@@ -31,26 +33,25 @@ QFont deviceFont(const QFont& font, double deviceDpi) {
   return scaled;
 }
 
-int alignmentFlags(Align alignment) {
-  switch (alignment) {
-    case Align::Right:
-      return Qt::AlignRight;
-    case Align::Center:
-      return Qt::AlignHCenter;
-    case Align::Left:
-      break;
-  }
-  return Qt::AlignLeft;
-}
-
+// Draws the lines of the slice of a rich text that this page shows, each whole line
+// once: a line cut at a page's edge would read on neither page.
 void paintRichText(QPainter& painter, const PageItem& item) {
   QTextDocument document;
   setUpTextDocument(document, item.text, item.font, item.rect.width());
+  const double from = item.textTop - 0.5;
+  const double to = item.textTop + item.rect.height() + 0.5;
   painter.save();
   painter.translate(item.rect.left(), item.rect.top() - item.textTop);
-  const QRectF visible(0, item.textTop, item.rect.width(), item.rect.height());
-  painter.setClipRect(visible, Qt::IntersectClip);
-  document.drawContents(&painter, visible);
+  painter.setPen(item.color);
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* lines = block.layout();
+    const QPointF position = lines->position();
+    for (int i = 0; i < lines->lineCount(); ++i) {
+      const QTextLine line = lines->lineAt(i);
+      const double top = position.y() + line.y();
+      if (top >= from && top + line.height() <= to) line.draw(&painter, position);
+    }
+  }
   painter.restore();
 }
 
@@ -77,10 +78,55 @@ bool paintDocument(const Document& document, QPrinter& printer, QPainter& painte
 
 }  // namespace
 
+namespace {
+
+// Draws the texts of a page at their baselines: a text was fitted into its rectangle by
+// the layout, so no rectangle layout is needed here, which makes long lists fast.
+class TextPainter {
+ public:
+  TextPainter(QPainter& painter, double deviceDpi) : m_painter(painter), m_dpi(deviceDpi) {}
+
+  void draw(const PageItem& item) {
+    if (!m_font || *m_font != item.font) {
+      m_painter.setFont(deviceFont(item.font, m_dpi));
+      m_measure = &measureOf(item.font);
+      m_font = &item.font;
+    }
+    if (item.color != m_color || !m_penSet) {
+      m_painter.setPen(item.color);
+      m_color = item.color;
+      m_penSet = true;
+    }
+    const QFontMetricsF& metrics = m_measure->metrics();
+    double x = item.rect.left();
+    if (item.alignment == Align::Right) x = item.rect.right() - m_measure->width(item.text);
+    if (item.alignment == Align::Center) x = item.rect.center().x() - m_measure->width(item.text) / 2;
+    const double y =
+        item.rect.top() + (item.rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    m_painter.drawText(QPointF(x, y), item.text);
+  }
+
+  // Rich texts set fonts and pens of their own.
+  void forget() {
+    m_font = nullptr;
+    m_penSet = false;
+  }
+
+ private:
+  QPainter& m_painter;
+  double m_dpi;
+  const QFont* m_font = nullptr;
+  const FontMeasure* m_measure = nullptr;
+  QColor m_color;
+  bool m_penSet = false;
+};
+
+}  // namespace
+
 void paintPage(QPainter& painter, const Page& page, double deviceDpi) {
   painter.save();
   painter.scale(deviceDpi / kPixelsPerInch, deviceDpi / kPixelsPerInch);
-  const QFont* lastFont = nullptr;
+  TextPainter texts(painter, deviceDpi);
   for (const PageItem& item : page.items) {
     switch (item.kind) {
       case PageItem::Kind::Fill:
@@ -90,17 +136,14 @@ void paintPage(QPainter& painter, const Page& page, double deviceDpi) {
         painter.setPen(QPen(item.color, 0.75));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(item.rect);
+        texts.forget();
         break;
       case PageItem::Kind::RichText:
         paintRichText(painter, item);
-        lastFont = nullptr;
+        texts.forget();
         break;
       case PageItem::Kind::Text:
-        if (item.text.isEmpty()) break;
-        if (!lastFont || *lastFont != item.font) painter.setFont(deviceFont(item.font, deviceDpi));
-        lastFont = &item.font;
-        painter.setPen(item.color);
-        painter.drawText(item.rect, alignmentFlags(item.alignment) | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
+        if (!item.text.isEmpty()) texts.draw(item);
         break;
     }
   }
@@ -143,8 +186,8 @@ bool writePdf(const Document& document, const QString& fileName, QString* error)
         printer.setOutputFileName(temporaryName);
         printer.setDocName(document.title);
         printer.setCreator(QStringLiteral("Zelvik CashFlow"));
-        printer.setFullPage(true);
         if (!document.pages.empty()) printer.setPageLayout(pageLayoutOf(document.pages.front().size));
+        printer.setFullPage(true);
         QPainter painter;
         if (!painter.begin(&printer)) return false;
         const bool painted = paintDocument(document, printer, painter);

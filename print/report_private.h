@@ -14,7 +14,27 @@ class QTextDocument;
 // Shared by the engine's own files; not for the windows.
 namespace zelvik::report {
 
-// Metrics of a font on the 96-dpi measuring device, kept per font.
+// Measures texts of one font on the 96-dpi device. Shaping a text is what a long list's
+// layout spends its time on, so a text is first estimated from the advances of its
+// letters and shaped only when the estimate comes near the room it has.
+class FontMeasure {
+ public:
+  explicit FontMeasure(const QFont& font);
+  const QFontMetricsF& metrics() const { return m_metrics; }
+  double width(const QString& text) const { return m_metrics.horizontalAdvance(text); }
+  bool fits(const QString& text, double room) const;
+  // The longest start of the text that fits the room.
+  QString cut(const QString& text, double room) const;
+
+ private:
+  static constexpr int kTabulated = 0x180;  // Latin-1 and Latin Extended-A (ő, ű)
+  // The estimate, or a negative number for a text with letters outside the table.
+  double estimate(const QString& text) const;
+  QFontMetricsF m_metrics;
+  double m_advances[kTabulated];
+};
+// The measure of a font, kept per font for the program's life (a list uses a few).
+const FontMeasure& measureOf(const QFont& font);
 const QFontMetricsF& fontMetrics(const QFont& font);
 // The device rich texts are laid out on (the same 96 dpi).
 QPaintDevice* layoutDevice();

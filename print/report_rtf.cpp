@@ -41,8 +41,10 @@ QByteArray escaped(const QString& text) {
 QStringList fontFamilies(const Document& document) {
   QStringList families;
   for (const Page& page : document.pages)
-    for (const PageItem& item : page.items)
-      if (!families.contains(item.font.family())) families << item.font.family();
+    for (const PageItem& item : page.items) {
+      const bool text = item.kind == PageItem::Kind::Text || item.kind == PageItem::Kind::RichText;
+      if (text && !families.contains(item.font.family())) families << item.font.family();
+    }
   if (families.isEmpty()) families << defaultFont().family();
   return families;
 }

@@ -5,12 +5,16 @@
 #include <QFile>
 #include <QProcess>
 #include <memory>
+#include <ostream>
 
 #include "data/dataset.h"
 #include "data/session.h"
 #include "print/report.h"
 #include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace zelvik::test {
 
