@@ -37,15 +37,16 @@ namespace {
 
 void createList(TDM& dm, int rows) {
   dm.ExecSQL(QStringLiteral("drop table if exists bench_lista"));
-  dm.ExecSQL(QStringLiteral(
-      "create temp table bench_lista as select g as kod, 'Partner ' || (g % 977) || ' Kereskedelmi Kft.' as nev,"
-      " (array['Budapest','Győr','Pécs','Debrecen','Szeged'])[1 + g % 5] as varos,"
-      " 'Projekt ' || g || ' – ' || repeat('leírás ', 1 + g % 4) as leiras,"
-      " round((g * 7919 % 10000000) / 3.0, 2)::numeric(16,2) as osszeg,"
-      " date '2026-01-01' + (g % 365) as datum,"
-      " (array['Nyitott','Lezárt','Folyamatban'])[1 + g % 3] as statusz"
-      " from generate_series(1, %1) g")
-                .arg(rows));
+  dm.ExecSQL(
+      QStringLiteral(
+          "create temp table bench_lista as select g as kod, 'Partner ' || (g % 977) || ' Kereskedelmi Kft.' as nev,"
+          " (array['Budapest','Győr','Pécs','Debrecen','Szeged'])[1 + g % 5] as varos,"
+          " 'Projekt ' || g || ' – ' || repeat('leírás ', 1 + g % 4) as leiras,"
+          " round((g * 7919 % 10000000) / 3.0, 2)::numeric(16,2) as osszeg,"
+          " date '2026-01-01' + (g % 365) as datum,"
+          " (array['Nyitott','Lezárt','Folyamatban'])[1 + g % 3] as statusz"
+          " from generate_series(1, %1) g")
+          .arg(rows));
 }
 
 struct ListReport {
@@ -68,9 +69,12 @@ struct ListReport {
       const char* caption;
       const char* field;
       const char* mask;
-    } columns[] = {{"Kód", "kod", ""},         {"Partner", "nev", ""},
-                   {"Város", "varos", ""},     {"Leírás", "leiras", ""},
-                   {"Összeg", "osszeg", "###,###,###,##0"}, {"Dátum", "datum", "yyyy.mm.dd"},
+    } columns[] = {{"Kód", "kod", ""},
+                   {"Partner", "nev", ""},
+                   {"Város", "varos", ""},
+                   {"Leírás", "leiras", ""},
+                   {"Összeg", "osszeg", "###,###,###,##0"},
+                   {"Dátum", "datum", "yyyy.mm.dd"},
                    {"Státusz", "statusz", ""}};
     int tag = 1;
     for (const auto& column : columns) {
@@ -133,12 +137,27 @@ int main(int argc, char** argv) {
     pdfMs.push_back(timed(pdf));
     csvMs.push_back(timed(csv));
   }
+  // Where the PDF's time goes, once more step by step.
+  query.close();
+  QElapsedTimer step;
+  step.start();
+  panel.ReportPrepare(false);
+  const double prepareMs = step.nsecsElapsed() / 1e6;
+  step.restart();
+  report::Document document;
+  report::layout({&list.report}, document);
+  const double layoutMs = step.nsecsElapsed() / 1e6;
+  step.restart();
+  report::writePdf(document, pdf);
+  const double drawMs = step.nsecsElapsed() / 1e6;
   Dialogs::install(nullptr);
   const bool written = QFileInfo(pdf).size() > 0 && QFileInfo(csv).size() > 0 && dialogs.calls().size() == 2u * repeats;
   std::printf("rows:                         %d (%d pages)\n", rows, int(panel.lastDocument().pages.size()));
   std::printf("text export (median of %d):    %.1f ms\n", repeats, median(csvMs));
   std::printf("PDF from the panel (median):  %.1f ms   ratio %.2f (goal <= 5)\n", median(pdfMs),
               median(pdfMs) / median(csvMs));
+  std::printf("  of which: open and measure %.1f ms, layout %.1f ms, PDF drawing %.1f ms\n", prepareMs, layoutMs,
+              drawMs);
   if (!written) std::fprintf(stderr, "a file was not written or a message was shown\n");
   return written ? 0 : 1;
 }

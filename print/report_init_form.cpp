@@ -22,7 +22,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSpinBox>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
@@ -137,6 +136,34 @@ double neededWidth(const QFont& font, const QString& text, bool number) {
   return width > 0 ? width + (number ? 10 : 5) : 0;
 }
 
+// Measures the texts of one column. A list repeats shapes of text (amounts, dates, codes)
+// thousands of times; where the font gives every digit the same advance, as the list fonts
+// do, texts that differ only in their digits are measured once.
+class WidthMeter {
+ public:
+  explicit WidthMeter(const QFont& font) : m_font(font) {
+    const double zero = report::textWidth(font, QStringLiteral("0"));
+    for (char digit = '1'; digit <= '9'; ++digit)
+      if (report::textWidth(font, QString(QLatin1Char(digit))) != zero) m_sameDigits = false;
+  }
+
+  double needed(const QString& text, bool number) {
+    if (text.trimmed().isEmpty()) return 0;
+    QString shape = text;
+    if (m_sameDigits)
+      for (QChar& c : shape)
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) c = QLatin1Char('0');
+    auto found = m_widths.constFind(shape);
+    if (found == m_widths.constEnd()) found = m_widths.insert(shape, report::textWidth(m_font, shape));
+    return *found > 0 ? *found + (number ? 10 : 5) : 0;
+  }
+
+ private:
+  QFont m_font;
+  bool m_sameDigits = true;
+  QHash<QString, double> m_widths;
+};
+
 }  // namespace
 
 // One place of the column list while the report is prepared.
@@ -149,6 +176,8 @@ struct Report_Init_Form::Column {
   int field = -1;
   FieldType type = FieldType::String;
   double width = 0;
+  // The widest number of the column: a maximum width never cuts one.
+  double widestNumber = 0;
   Decimal total;
 };
 
@@ -241,15 +270,21 @@ QWidget* Report_Init_Form::buildColumnPanel() {
   separator2->setSeparator(true);
   list->addActions({separator1, Alapertelmezett, separator2, Oszlop_tulajdonsagok});
   CheckListBox_Fields = list;
-  auto* tools = new QToolBar(panel);
-  tools->setObjectName(QStringLiteral("ActionToolBar_Oszlopok"));
-  tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Two rows under the list: the three captions do not fit beside one another.
+  auto* tools = new QWidget(panel);
+  tools->setObjectName(QStringLiteral("Panel_Oszlop_gombok"));
+  auto* toolGrid = new QGridLayout(tools);
+  toolGrid->setContentsMargins(0, 0, 0, 0);
   const QList<std::pair<QAction*, QString>> toolTexts{{MindetKijelol, QStringLiteral("&Mindet kijelöli")},
                                                       {MindetTorli, QStringLiteral("M&inden kijelölést töröl")},
                                                       {Alapertelmezett, QStringLiteral("&Alapértelmezett beállítás")}};
-  for (const auto& [action, text] : toolTexts) {
-    QAction* shown = tools->addAction(text);
-    connect(shown, &QAction::triggered, action, &QAction::trigger);
+  for (int index = 0; index < toolTexts.size(); ++index) {
+    auto* button = new QToolButton(tools);
+    button->setObjectName(QStringLiteral("ToolButton_") + toolTexts[index].first->objectName());
+    button->setText(toolTexts[index].second);
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, toolTexts[index].first, &QAction::trigger);
+    toolGrid->addWidget(button, index / 2, index % 2, Qt::AlignLeft);
   }
   auto* layout = new QVBoxLayout(panel);
   layout->addWidget(heading);
@@ -556,25 +591,29 @@ void Report_Init_Form::endBusy() {
 
 bool Report_Init_Form::measureRows(std::vector<Column>& columns) {
   Dataset& data = *Handled_Report->dataset;
+  std::vector<std::unique_ptr<WidthMeter>> meters;
   for (Column& column : columns) {
     column.field = column.data ? data.fieldIndex(column.data->field) : -1;
     if (column.field >= 0) column.type = data.fieldDefs().at(column.field).type;
+    meters.push_back(column.field >= 0 ? std::make_unique<WidthMeter>(column.data->font) : nullptr);
   }
   UiHooks& ui = UiHooks::instance();
   for (int row = 0; row < data.recordCount(); ++row) {
     ui.busySetPosition(row + 1);
     if (m_cancel) return false;
     ui.processEvents();
-    for (Column& column : columns) {
+    for (std::size_t place = 0; place < columns.size(); ++place) {
+      Column& column = columns[place];
       if (column.field < 0) continue;
       try {
         const bool number = isNumberField(column.type);
         const QVariant value = data.value(row, column.field);
         if (number && !value.isNull()) column.total += decimalOf(value).value_or(Decimal());
         const FieldDef& def = data.fieldDefs().at(column.field);
-        const double needed = neededWidth(column.data->font, printedText(value, def, column.data->mask), number);
+        const double needed = meters[place]->needed(printedText(value, def, column.data->mask), number);
         column.width = std::max(column.width, needed);
         if (column.maxWidth != 0 && column.maxWidth < column.width) column.width = column.maxWidth;
+        if (number) column.widestNumber = std::max(column.widestNumber, needed);
       } catch (const std::exception&) {
         // A value that cannot be read or measured keeps the width reached so far.
       }
@@ -586,6 +625,8 @@ bool Report_Init_Form::measureRows(std::vector<Column>& columns) {
 void Report_Init_Form::measureTotals(std::vector<Column>& columns) {
   const Dataset& data = *Handled_Report->dataset;
   for (Column& column : columns) {
+    // A number cut to a maximum width would read as another number.
+    column.width = std::max(column.width, column.widestNumber);
     if (!column.summary || column.field < 0 || !isNumberField(column.type)) continue;
     FieldDef def = data.fieldDefs().at(column.field);
     def.type = FieldType::Decimal;
@@ -601,6 +642,13 @@ void Report_Init_Form::measureTotals(std::vector<Column>& columns) {
 }
 
 void Report_Init_Form::placeColumns(const std::vector<Column>& columns) {
+  // A column beyond the last slot is never printed.
+  for (report::Label* label : headerLabels()) {
+    if (!label) continue;
+    for (report::Control* control :
+         {static_cast<report::Control*>(label), m_details.value(label->tag), m_summaries.value(label->tag)})
+      if (control) control->enabled = false;
+  }
   const double bandWidth = Handled_Report->bandWidth();
   double x = 0;
   for (const Column& column : columns) {
@@ -630,13 +678,13 @@ bool Report_Init_Form::ReportPrepare(bool spreadsheet) {
   ui.busyShow(100);
   ui.busySetText(QStringLiteral("Kis türelmet...\nOptimális oszlopszélesség felderítése folyamatban."));
   ui.setCursor(CursorShape::Busy);
-  ui.processEvents();
+  m_preparing = true;
   const auto finished = qScopeGuard([this] {
     m_preparing = false;
     endBusy();
   });
+  ui.processEvents();
   const bool opened = openDataset();
-  m_preparing = true;
   Kilepes->setText(kCancelCaption);
   Dataset* data = Handled_Report->dataset;
   if (!opened || data->isEmpty()) {

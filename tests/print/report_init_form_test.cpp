@@ -123,6 +123,8 @@ struct ReportInitFormTest : ::testing::Test {
   // Shows the panel modally as the calling window's print action does, and drives it.
   void show(const std::function<void(Report_Init_Form&)>& drive) {
     modal.setHandler([&](QDialog& dialog) {
+      if (auto* properties = qobject_cast<Report_Init_oszlop_tul_Form*>(&dialog))
+        return onProperties ? onProperties(*properties) : int(QDialog::Rejected);
       if (&dialog != &form) return int(QDialog::Rejected);
       QApplication::processEvents();
       drive(form);
@@ -192,6 +194,8 @@ struct ReportInitFormTest : ::testing::Test {
   report::Band* summary = nullptr;
   report::Sum* sum = nullptr;
   std::vector<report::Document> previews;
+  // Drives the column properties dialog when the panel opens it.
+  std::function<int(Report_Init_oszlop_tul_Form&)> onProperties;
   Report_Init_Form form;
 };
 
@@ -217,6 +221,10 @@ TEST_F(ReportInitFormTest, TheFirstShowingListsEveryLabelInBandOrderAllCheckedWi
     // No printer is installed here: the box is empty rather than naming one.
     EXPECT_EQ(panel.ComboBoxPrinter->count(), 0);
     EXPECT_EQ(panel.Kilepes->text(), QStringLiteral("Kilépés"));
+    if (const QString folder = qEnvironmentVariable("ZELVIK_SCREENSHOTS"); !folder.isEmpty()) {
+      QDir().mkpath(folder);
+      panel.grab().save(folder + QStringLiteral("/print_panel.png"));
+    }
     panel.Kilepes->trigger();
     EXPECT_FALSE(panel.isVisible());
   });
@@ -259,6 +267,15 @@ TEST_F(ReportInitFormTest, OrderChecksAndCopiesSurviveAPrintAndReachThePrinter) 
     EXPECT_EQ(listed(), order);
     EXPECT_EQ(checks(), marks);
     EXPECT_EQ(panel.SpinEditPeldany->value(), 1);
+    // Changes that were not output yet give way to the remembered ones.
+    panel.MindetTorli->trigger();
+    EXPECT_EQ(checks(), QList<bool>(6, false));
+    drag(itemPoint(0), itemPoint(5));
+    panel.MindetKijelol->trigger();
+    EXPECT_EQ(checks(), QList<bool>(6, true));
+    panel.Alapertelmezett->trigger();
+    EXPECT_EQ(listed(), order);
+    EXPECT_EQ(checks(), marks);
     panel.Kilepes->trigger();
   });
   EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
@@ -288,24 +305,35 @@ TEST_F(ReportInitFormTest, DraggingMovesAnItemWithItsCheckAndWidthsOnlyWhenRelea
     ASSERT_LT(last.bottom() + 20, fields()->viewport()->height()) << "the list must show space under its items";
     // Widths of the properties dialog travel with the item.
     panel.CheckListBox_Fields->setCurrentRow(1);
-    modal.setHandler([&](QDialog& dialog) {
-      auto* properties = qobject_cast<Report_Init_oszlop_tul_Form*>(&dialog);
-      if (!properties) return int(QDialog::Rejected);
-      properties->RxSpinEdit_min->setValue(33);
-      properties->RxSpinEdit_max->setValue(44);
-      properties->Rendben->trigger();
-      return properties->result();
-    });
+    onProperties = [](Report_Init_oszlop_tul_Form& properties) {
+      properties.RxSpinEdit_min->setValue(33);
+      properties.RxSpinEdit_max->setValue(44);
+      properties.Rendben->trigger();
+      return properties.result();
+    };
     panel.Oszlop_tulajdonsagok->trigger();
     check(1, false);
     const Case cases[] = {
-        {"onto the same item", 1, [&] { return itemPoint(1); }, {"Kód", "Név", "Város", "Megjegyzés", "Összeg", "Dátum"}},
-        {"outside the list", 1, [&] { return QPoint(-30, itemPoint(0).y()); },
+        {"onto the same item",
+         1,
+         [&] { return itemPoint(1); },
          {"Kód", "Név", "Város", "Megjegyzés", "Összeg", "Dátum"}},
-        {"onto a later item", 1, [&] { return itemPoint(3); }, {"Kód", "Város", "Megjegyzés", "Név", "Összeg", "Dátum"}},
-        {"below the last item", 3, [&] { return QPoint(20, last.bottom() + 15); },
+        {"outside the list",
+         1,
+         [&] { return QPoint(-30, itemPoint(0).y()); },
+         {"Kód", "Név", "Város", "Megjegyzés", "Összeg", "Dátum"}},
+        {"onto a later item",
+         1,
+         [&] { return itemPoint(3); },
+         {"Kód", "Város", "Megjegyzés", "Név", "Összeg", "Dátum"}},
+        {"below the last item",
+         3,
+         [&] { return QPoint(20, last.bottom() + 15); },
          {"Kód", "Város", "Megjegyzés", "Összeg", "Dátum", "Név"}},
-        {"onto the first item", 5, [&] { return itemPoint(0); }, {"Név", "Kód", "Város", "Megjegyzés", "Összeg", "Dátum"}},
+        {"onto the first item",
+         5,
+         [&] { return itemPoint(0); },
+         {"Név", "Kód", "Város", "Megjegyzés", "Összeg", "Dátum"}},
     };
     for (const Case& c : cases) {
       drag(itemPoint(c.from), c.to());
@@ -324,18 +352,25 @@ TEST_F(ReportInitFormTest, DraggingMovesAnItemWithItsCheckAndWidthsOnlyWhenRelea
 
     // The properties of the moved item are its own: reading them back shows 33 and 44.
     int shownMin = -1, shownMax = -1, shownPosition = -2;
-    modal.setHandler([&](QDialog& dialog) {
-      auto* properties = qobject_cast<Report_Init_oszlop_tul_Form*>(&dialog);
-      if (!properties) return int(QDialog::Rejected);
-      shownMin = static_cast<int>(properties->RxSpinEdit_min->value());
-      shownMax = static_cast<int>(properties->RxSpinEdit_max->value());
-      shownPosition = properties->headerPosition();
-      return int(QDialog::Rejected);
-    });
-    panel.Oszlop_tulajdonsagok->trigger();
-    EXPECT_EQ(shownMin, 33);
-    EXPECT_EQ(shownMax, 44);
-    EXPECT_EQ(shownPosition, 1);
+    onProperties = [&](Report_Init_oszlop_tul_Form& properties) {
+      shownMin = static_cast<int>(properties.RxSpinEdit_min->value());
+      shownMax = static_cast<int>(properties.RxSpinEdit_max->value());
+      shownPosition = properties.headerPosition();
+      EXPECT_EQ(properties.objectName(), QStringLiteral("Report_Init_oszlop_tul_Form"));
+      EXPECT_EQ(properties.windowTitle(), QStringLiteral("Oszlop tulajdonságok"));
+      EXPECT_EQ(properties.Rendben->text(), QStringLiteral("Mentés"));
+      EXPECT_EQ(properties.reportNumber(), kReport);
+      properties.RxSpinEdit_min->setValue(99);
+      properties.Kilepes->trigger();  // leaves without storing
+      return properties.result();
+    };
+    panel.CheckListBox_Fields->setCurrentRow(0);
+    for (int opened = 0; opened < 2; ++opened) {
+      panel.Oszlop_tulajdonsagok->trigger();
+      EXPECT_EQ(shownMin, 33);
+      EXPECT_EQ(shownMax, 44);
+      EXPECT_EQ(shownPosition, 1);
+    }
     panel.Kilepes->trigger();
   });
 }
@@ -390,18 +425,18 @@ TEST_F(ReportInitFormTest, ColumnsThatNoLongerFitAreLeftOutWhileALaterNarrowerOn
 }
 
 TEST_F(ReportInitFormTest, AMaximumWidthCapsTheMeasuringButNotTheTotal) {
-  db.exec(QStringLiteral("update lista set osszeg = 4444444444444444.44 where kod = 1;"
-                         "update lista set osszeg = 5000000000000000 where kod = 3;"
-                         "update lista set nev = 'Nagyon hosszú nevű partner' where kod = 1"));
+  db.exec(
+      QStringLiteral("update lista set osszeg = 4444444444444444.44 where kod = 1;"
+                     "update lista set osszeg = 5000000000000000 where kod = 3;"
+                     "update lista set nev = 'Nagyon hosszú nevű partner' where kod = 1;"
+                     "update lista set kod = 2147483647 where kod = 2"));
   show([&](Report_Init_Form& panel) {
-    modal.setHandler([&](QDialog& dialog) {
-      auto* properties = qobject_cast<Report_Init_oszlop_tul_Form*>(&dialog);
-      if (!properties) return int(QDialog::Rejected);
-      properties->RxSpinEdit_max->setValue(40.4);
-      properties->Rendben->trigger();
-      return properties->result();
-    });
-    for (int row : {1, 4}) {  // Név and Összeg
+    onProperties = [](Report_Init_oszlop_tul_Form& properties) {
+      properties.RxSpinEdit_max->setValue(40.4);
+      properties.Rendben->trigger();
+      return properties.result();
+    };
+    for (int row : {0, 1, 4}) {  // Kód, Név and Összeg
       panel.CheckListBox_Fields->setCurrentRow(row);
       panel.Oszlop_tulajdonsagok->trigger();
     }
@@ -411,13 +446,15 @@ TEST_F(ReportInitFormTest, AMaximumWidthCapsTheMeasuringButNotTheTotal) {
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_EQ(ReportSettings(kReport).columns[1].maxWidth, 40);
   EXPECT_EQ(labelOf("nev")->width, 40);
-  // The total of 9 444 444 444 444 444 needs far more than 40 pixels, and gets them.
-  const double totalWidth = report::textWidth(sum->font, QStringLiteral("9 444 444 444 444 444"));
+  // A number is never cut to the maximum: a wide code keeps the width it needs.
+  EXPECT_GE(labelOf("kod")->width, report::textWidth(textOf("kod")->font, QStringLiteral("2147483647")));
+  // The total of 9 444 444 444 444 194 needs far more than 40 pixels, and gets them.
+  const double totalWidth = report::textWidth(sum->font, QStringLiteral("9 444 444 444 444 194"));
   EXPECT_GE(labelOf("osszeg")->width, totalWidth);
   EXPECT_DOUBLE_EQ(sum->width, labelOf("osszeg")->width);
   QStringList printed;
   for (const report::PageItem& item : previews[0].pages.back().items) printed << item.text;
-  EXPECT_TRUE(printed.contains(QStringLiteral("9 444 444 444 444 444"))) << printed.join('|').toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("9 444 444 444 444 194"))) << printed.join('|').toStdString();
 }
 
 TEST_F(ReportInitFormTest, ASixteenDigitAmountWidensItsColumnAndPrintsWhole) {
@@ -430,9 +467,15 @@ TEST_F(ReportInitFormTest, ASixteenDigitAmountWidensItsColumnAndPrintsWhole) {
   });
   const double needed = report::textWidth(textOf("osszeg")->font, QStringLiteral("1 234 567 890 123 456"));
   EXPECT_GE(textOf("osszeg")->width, needed);
+  // For a look at the page: the pictures' folder gets a copy.
+  if (const QString folder = qEnvironmentVariable("ZELVIK_SCREENSHOTS"); !folder.isEmpty()) {
+    QDir().mkpath(folder);
+    QFile::remove(folder + QStringLiteral("/print_panel_list.pdf"));
+    QFile::copy(pdf, folder + QStringLiteral("/print_panel_list.pdf"));
+  }
   const QString text = pdfText(pdf);
   for (const char* shown : {"Partnerek listája", "Kód", "Név", "Város", "Összeg", "Dátum", "1 234 567 890 123 456",
-                            "Béta; Zrt.", "Gamma \"Bt\"", "2026.01.05", "1 234 567 890 125 407"})
+                            "Béta; Zrt.", "Gamma \"Bt\"", "2026.01.05", "1 234 567 890 125 657"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("Megjegyzés")));
   EXPECT_EQ(storedReports(), 1);
@@ -441,32 +484,42 @@ TEST_F(ReportInitFormTest, ASixteenDigitAmountWidensItsColumnAndPrintsWhole) {
 
 TEST_F(ReportInitFormTest, TheFileExportWritesByExtensionAndNothingForOthers) {
   const QString dir = temp.path();
-  db.exec(QStringLiteral("update lista set megjegyzes = 'a b' where kod = 1; update lista set megjegyzes = '' where "
-                         "kod = 3"));
+  db.exec(
+      QStringLiteral("update lista set megjegyzes = 'a b' where kod = 1; update lista set megjegyzes = '' where "
+                     "kod = 3"));
   show([&](Report_Init_Form& panel) {
-    exportTo(dir + QStringLiteral("/lista.csv"));
-    exportTo(dir + QStringLiteral("/lista.TXT"));
-    exportTo(dir + QStringLiteral("/lista"));  // the default extension
-    exportTo(dir + QStringLiteral("/lista.doc"));
-    exportTo(dir + QStringLiteral("/lista.xls"));
     exportTo(dir + QStringLiteral("/lista.rtf"));
     exportTo(dir + QStringLiteral("/lista.xlsx"));
+    exportTo(dir + QStringLiteral("/lista.doc"));
+    exportTo(dir + QStringLiteral("/lista.xls"));
+    exportTo(dir + QStringLiteral("/lista.csv"));
+    EXPECT_FALSE(query.isOpen()) << "the text export closes the list's dataset";
+    exportTo(dir + QStringLiteral("/lista.TXT"));
+    exportTo(dir + QStringLiteral("/lista"));  // the default extension
     EXPECT_TRUE(panel.isVisible());
     EXPECT_TRUE(panel.CheckListBox_Fields->isEnabled());
     EXPECT_TRUE(panel.Edit_FM->isEnabled());
   });
   const QByteArray csv = bytes(dir + QStringLiteral("/lista.csv"));
-  const QByteArray expected = encode1250(QStringLiteral(
-      "1;\"Alfa Kft.\";Győr;\"a b\";1500.5;2026-01-05\r\n"
-      "2;\"Béta; Zrt.\";Pécs;;-250;2026-02-10\r\n"
-      "3;\"Gamma \"\"Bt\"\"\";Eger;;700;\r\n"));
+  const QByteArray expected =
+      encode1250(QStringLiteral("1;\"Alfa Kft.\";Győr;\"a b\";1500.5;2026-01-05\r\n"
+                                "2;\"Béta; Zrt.\";Pécs;;-250;2026-02-10\r\n"
+                                "3;\"Gamma \"\"Bt\"\"\";Eger;;700;\r\n"));
   EXPECT_EQ(csv, expected) << csv.toStdString();
   EXPECT_EQ(bytes(dir + QStringLiteral("/lista.TXT")), csv);
   EXPECT_EQ(bytes(dir + QStringLiteral("/lista.CSV")), csv);
   EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/lista.doc")));
   EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/lista.xls")));
   EXPECT_TRUE(bytes(dir + QStringLiteral("/lista.rtf")).startsWith("{\\rtf"));
-  EXPECT_TRUE(bytes(dir + QStringLiteral("/lista.xlsx")).startsWith("PK"));
+  // The spreadsheet holds the column titles and rows, without the title band.
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"),
+              {QStringLiteral("-p"), dir + QStringLiteral("/lista.xlsx"), QStringLiteral("xl/*")});
+  unzip.waitForFinished(60000);
+  const QString cells = QString::fromUtf8(unzip.readAllStandardOutput());
+  for (const char* cell : {"Név", "Megjegyzés", "Alfa Kft.", "Győr", "a b"})
+    EXPECT_TRUE(cells.contains(QString::fromUtf8(cell))) << cell;
+  EXPECT_FALSE(cells.contains(QStringLiteral("Partnerek listája")));
   const QStringList said = messages();
   ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
   for (const QString& message : said) {
@@ -475,7 +528,6 @@ TEST_F(ReportInitFormTest, TheFileExportWritesByExtensionAndNothingForOthers) {
   // The spreadsheet's bands are all on again, and every file stored the settings once.
   for (const auto& band : list.bands()) EXPECT_TRUE(band->enabled);
   EXPECT_EQ(storedReports(), 1);
-  EXPECT_FALSE(query.isOpen()) << "the text export closes the list's dataset";
 }
 
 TEST_F(ReportInitFormTest, TheTextExportWritesCheckedColumnsInListOrderAndASingleEmptyValueQuoted) {
@@ -485,6 +537,7 @@ TEST_F(ReportInitFormTest, TheTextExportWritesCheckedColumnsInListOrderAndASingl
     for (int row = 0; row < fields()->count(); ++row) check(row, row == 3);  // Megjegyzés only
     exportTo(file);
     EXPECT_FALSE(query.isOpen());
+    EXPECT_EQ(bytes(file), QByteArray("\"\"\r\n\"\"\r\n\"\"\r\n")) << "a row of one empty value";
     for (int row = 0; row < fields()->count(); ++row) check(row, row == 2 || row == 4);
     drag(itemPoint(4), itemPoint(0));
     EXPECT_TRUE(panel.csvExport(file));
@@ -495,17 +548,15 @@ TEST_F(ReportInitFormTest, TheTextExportWritesCheckedColumnsInListOrderAndASingl
 }
 
 TEST_F(ReportInitFormTest, AnUnwritableTargetIsReportedAndLeavesNoFile) {
-  const QString locked = temp.path() + QStringLiteral("/zart");
-  ASSERT_TRUE(QDir().mkpath(locked));
-  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  if (QFileInfo(locked).isWritable()) GTEST_SKIP() << "root writes into read-only folders";
+  // A folder that does not exist: no account can write there, root included.
+  const QString locked = temp.path() + QStringLiteral("/nincs/ilyen");
   show([&](Report_Init_Form& panel) {
     exportTo(locked + QStringLiteral("/lista.csv"));
     exportTo(locked + QStringLiteral("/lista.pdf"));
     EXPECT_TRUE(panel.CheckListBox_Fields->isEnabled()) << "controls are enabled again after an error";
     EXPECT_TRUE(panel.isVisible());
   });
-  EXPECT_TRUE(QDir(locked).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(temp.path() + QStringLiteral("/nincs")));
   const QStringList said = messages();
   ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
   for (const QString& message : said) EXPECT_TRUE(message.contains(QStringLiteral("lista."))) << message.toStdString();
@@ -519,11 +570,10 @@ TEST_F(ReportInitFormTest, TheClipboardGetsFieldNamesInBandOrderAndTextsQuotedWi
     panel.Export_clip->trigger();
     EXPECT_TRUE(panel.isVisible());
   });
-  EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            QStringLiteral("kod\tnev\tvaros\tosszeg\r\n"
-                           "1\t\"Alfa Kft.\"\t\"Győr\"\t1500.5\r\n"
-                           "2\t\"Béta; Zrt.\"\t\"Pécs\"\t-250\r\n"
-                           "3\t\"Gamma ˝Bt˝\"\t\"Eger\"\t700\r\n"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kod\tnev\tvaros\tosszeg\r\n"
+                                                                 "1\t\"Alfa Kft.\"\t\"Győr\"\t1500.5\r\n"
+                                                                 "2\t\"Béta; Zrt.\"\t\"Pécs\"\t-250\r\n"
+                                                                 "3\t\"Gamma ˝Bt˝\"\t\"Eger\"\t700\r\n"));
   EXPECT_EQ(storedReports(), 0) << "the clipboard stores no settings";
   EXPECT_FALSE(hooks.busyShown);
 }
@@ -556,8 +606,8 @@ TEST_F(ReportInitFormTest, CancellingTheMeasuringPrintsAndStoresNothingAndKeepsT
   EXPECT_EQ(storedReports(), 0);
   EXPECT_LT(hooks.busyPosition, 10) << "the pass stopped at the next row";
   EXPECT_FALSE(hooks.busyShown);
-  EXPECT_TRUE(hooks.busyTexts.contains(
-      QStringLiteral("Kis türelmet...\nOptimális oszlopszélesség felderítése folyamatban.")));
+  EXPECT_TRUE(
+      hooks.busyTexts.contains(QStringLiteral("Kis türelmet...\nOptimális oszlopszélesség felderítése folyamatban.")));
   EXPECT_TRUE(messages().isEmpty());
 }
 
