@@ -42,6 +42,7 @@ struct ControlText {
   QVariant value;
   bool numeric = false;
   QString mask;
+  bool overflow = false;  // a total beyond 18 digits: no amount to print
 };
 
 // A number too wide for its control: hashes across the control, as spreadsheets do.
@@ -116,7 +117,7 @@ class Layouter {
   int m_row = -1;
   int m_detailCount = 0;
   std::unordered_map<const Control*, ControlInfo> m_info;
-  std::unordered_map<const Control*, Decimal> m_sums;
+  std::unordered_map<const Control*, std::optional<Decimal>> m_sums;  // none: overflowed
   std::vector<const Band*> m_groups;
   std::vector<int> m_groupColumns;  // the break field of each group
   std::vector<QVariant> m_groupValues;
@@ -234,7 +235,19 @@ void Layouter::addToSums() {
   for (auto& [control, total] : m_sums) {
     const int column = m_info[control].column;
     if (column < 0) continue;
-    if (const std::optional<Decimal> value = decimalOf(m_data->value(m_row, column))) total += *value;
+    const std::optional<Decimal> value = decimalOf(m_data->value(m_row, column));
+    if (!value || !total) continue;
+    // A sum that needs more than 18 digits is rounded or refused by Decimal: either way
+    // it is no longer the exact total, and no total is printed rather than a wrong one.
+    try {
+      const Decimal sum = *total + *value;
+      if (sum.scale() < std::max(total->scale(), value->scale()))
+        total.reset();
+      else
+        total = sum;
+    } catch (const DecimalOverflow&) {
+      total.reset();
+    }
   }
 }
 
@@ -366,7 +379,7 @@ void Layouter::placeControl(const Control& control, double bandTop, double bandH
   }
   const ControlInfo& info = m_info[&control];
   ControlText content = textOf(control, info);
-  if (!info.measure->fits(content.text, width))
+  if (content.overflow || !info.measure->fits(content.text, width))
     content.text = content.numeric ? hashesFor(*info.measure, width) : info.measure->cut(content.text, width);
   PageItem item = makeItem(PageItem::Kind::Text, rect, m_bandType);
   item.text = std::move(content.text);
@@ -404,15 +417,16 @@ void Layouter::placeRich(const RichPart& part, double bandTop, double from, doub
 ControlText Layouter::textOf(const Control& control, const ControlInfo& info) {
   switch (control.kind()) {
     case Control::Kind::Label:
-      return {static_cast<const Label&>(control).caption, static_cast<const Label&>(control).caption, false, {}};
+      return {static_cast<const Label&>(control).caption, static_cast<const Label&>(control).caption, false, {}, false};
     case Control::Kind::SystemData:
       if (static_cast<const SystemData&>(control).what == SystemData::What::DateTime)
-        return {m_stamp, m_stamp, false, {}};
-      return {QString::number(m_pageNumber), m_pageNumber, false, {}};
+        return {m_stamp, m_stamp, false, {}, false};
+      return {QString::number(m_pageNumber), m_pageNumber, false, {}, false};
     case Control::Kind::Sum: {
-      const Decimal total = m_sums[&control];
+      const std::optional<Decimal>& total = m_sums[&control];
       const QString& mask = static_cast<const Sum&>(control).mask;
-      return {format::number(total, mask), QVariant::fromValue(total), true, mask};
+      if (!total) return {QString(), QVariant(), true, mask, true};
+      return {format::number(*total, mask), QVariant::fromValue(*total), true, mask, false};
     }
     case Control::Kind::DataText: {
       if (info.column < 0 || m_row < 0) return {};
@@ -423,7 +437,7 @@ ControlText Layouter::textOf(const Control& control, const ControlInfo& info) {
       if (info.numeric && !value.isNull() && info.type != FieldType::Integer && info.type != FieldType::LargeInt) {
         if (const std::optional<Decimal> exact = decimalOf(value)) value = QVariant::fromValue(*exact);
       }
-      return {std::move(text), std::move(value), info.numeric, mask};
+      return {std::move(text), std::move(value), info.numeric, mask, false};
     }
     case Control::Kind::RichText:
       break;

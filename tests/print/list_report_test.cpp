@@ -8,7 +8,6 @@
 #include "print/list_report.h"
 #include "tests/print/report_fixture.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 using namespace zelvik;
 using namespace zelvik::report;

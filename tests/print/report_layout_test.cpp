@@ -323,6 +323,19 @@ TEST_F(ReportLayoutTest, NothingIsDrawnOutsideTheBandAndCutNumbersBecomeHashes) 
   EXPECT_TRUE(total && total->text.startsWith('#'));
   const PageItem* title = itemTagged(page, BandType::Title, 0);
   EXPECT_DOUBLE_EQ(title->rect.width(), list->bandWidth());
+
+  // A total beyond 18 digits has no exact value to print: hashes, however wide the room.
+  Dataset& huge =
+      query(QStringLiteral("select g as kod, 'x' as nev, 9999999999999999.99::numeric as osszeg, "
+                           "null::date as kelt from generate_series(1, 3) g"));
+  auto sums = listReport(huge);
+  sums->band(BandType::Summary)->controls().back()->width = 400;
+  Document summed;
+  ASSERT_TRUE(layout({sums.get()}, summed));
+  const QStringList totals = bandTexts(summed.pages.front(), BandType::Summary);
+  ASSERT_EQ(totals.size(), 2);
+  EXPECT_GT(totals[1].size(), 20);
+  EXPECT_EQ(totals[1], QString(totals[1].size(), QLatin1Char('#')));
 }
 
 TEST_F(ReportLayoutTest, DisabledBandsPrintNothingAndEverySecondRowIsShaded) {
