@@ -50,3 +50,6 @@ log "export window: text file and spreadsheet against psql's \\copy"
 "$ZELVIK_BUILD/bench/bench_export" 100000 5
 log "list report to PDF through the print panel against its text export"
 "$ZELVIK_BUILD/bench/bench_report_pdf" 10000 5
+
+log "timeline summary: weekly period table of every project against psql"
+"$ZELVIK_BUILD/bench/bench_period_table" 5
