@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
                    form.SzallFizetveZQuery->recordCount();
   std::printf("source rows: %d   weeks: %d\n", rows, form.RxMemoryData_tabla->recordCount());
   std::printf("psql, five lists summed per ISO week (median of %d): %.1f ms\n", rounds, median(psqlMs));
-  std::printf("weekly period table of every project (median):   %.1f ms   ratio %.2f (goal <= 2)\n",
-              median(programMs), median(programMs) / median(psqlMs));
+  std::printf("weekly period table of every project (median):   %.1f ms   ratio %.2f (goal <= 2)\n", median(programMs),
+              median(programMs) / median(psqlMs));
   return 0;
 }

@@ -161,3 +161,73 @@ TEST_F(IdorendTest, AllProjectsFiguresEqualTheSummaryTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo company's first project on paper: the table's grand totals are the project's
+// documents and planned items as the tables hold them, summed here in SQL.
+struct IdorendDemoTest : ::testing::Test {
+  IdorendDemoTest() : db(TestDatabase::Template::Demo) {
+    dm.setConnectionParams(db.params());
+    dm.ZConnection().connectToServer();
+    WindowRegistry::instance().add(&form);
+  }
+  ~IdorendDemoTest() override { WindowRegistry::instance().remove(&form); }
+
+  QString grouped(const QString& sql) {
+    const qlonglong value = Decimal::fromPlainText(db.scalar(sql)).value_or(Decimal()).toWhole();
+    return QLocale(QLocale::Hungarian, QLocale::Hungary).toString(value).replace(QChar(0xA0), QLatin1Char(' '));
+  }
+  // The figures of the grand-total line of the period table.
+  QString totalLine(const QString& text) {
+    const qsizetype at = text.lastIndexOf(QStringLiteral("ÖSSZESEN:"));
+    return at < 0 ? QString() : text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at).simplified();
+  }
+
+  TestDatabase db;
+  TDM dm;
+  ScriptedDialogs dialogs;
+  ScriptedModal modal;
+  ProjektIdorendForm form;
+};
+
+TEST_F(IdorendDemoTest, DailyAndWeeklyTablesOfADemoProjectAddUpToItsItems) {
+  const QString planned = grouped(QStringLiteral(
+      "SELECT sum(novekedes) FROM projektek_konyveles WHERE projekt = 1 AND tipus = 1 AND novekedes > 0"));
+  const QString plannedCost = grouped(QStringLiteral(
+      "SELECT -sum(novekedes) FROM projektek_konyveles WHERE projekt = 1 AND tipus = 1 AND novekedes < 0"));
+  // Open notes at their open gross value, invoices at their total, each rounded.
+  const QString revenue = grouped(QStringLiteral(
+      "SELECT sum(v) FROM (SELECT round(sum(m.brutto_egysegar_huf * (m.mennyiseg - m.mennyiseg_szamlazva))) AS v"
+      "  FROM raktar_mozgas_fej f JOIN raktar_mozgas m ON m.fej_kod = f.kod"
+      "  WHERE f.projekt = 1 AND f.bizonylat_fajta IN (4, 13) AND f.sztornozott_bizonylat_kod = 0"
+      "    AND f.sztornozo_bizonylat_kod = 0 GROUP BY f.kod"
+      " UNION ALL SELECT round(brutto_arbevetel_vegosszeg_huf) FROM raktar_mozgas_fej"
+      "  WHERE projekt = 1 AND bizonylat_fajta = 5 AND sztornozott_bizonylat_kod = 0"
+      "    AND sztornozo_bizonylat_kod = 0) AS d"));
+  modal.setHandler([&](QDialog&) -> int {
+    form.CheckBox_egyenleg_tablazat->setChecked(true);
+    form.CheckBox_tervezes->setChecked(true);
+    form.CheckBox_arbevetel->setChecked(true);
+    form.CheckBox_szallitoi->setChecked(true);
+    form.CheckBox_tablazat->setChecked(true);
+    for (QRadioButton* breakdown : {form.RadioButton_napi, form.RadioButton_heti}) {
+      breakdown->setChecked(true);
+      report::Document document;
+      EXPECT_TRUE(form.compose(document));
+      const QString name =
+          breakdown == form.RadioButton_napi ? QStringLiteral("demo-napi") : QStringLiteral("demo-heti");
+      QString pdf;
+      const QString text = test::pdfTextOf(document, name, &pdf);
+      EXPECT_TRUE(totalLine(text).startsWith(QStringLiteral("ÖSSZESEN: %1 %2 %3").arg(planned, plannedCost, revenue)))
+          << totalLine(text).toStdString() << " / " << planned.toStdString() << " | " << plannedCost.toStdString()
+          << " | " << revenue.toStdString();
+      EXPECT_FALSE(test::pdfPictures(pdf, name).isEmpty());
+    }
+    return QDialog::Rejected;
+  });
+  ShowModalByName(QStringLiteral("Projekt_idorendForm"), {{"kod", 1}});
+  EXPECT_EQ(modal.shown(), 1);
+}
+
+}  // namespace

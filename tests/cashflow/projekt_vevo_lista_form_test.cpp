@@ -12,6 +12,7 @@
 #include "data/clock.h"
 #include "data/dataset.h"
 #include "data/dialogs.h"
+#include "data/display_format.h"
 #include "print/list_report.h"
 #include "print/report.h"
 #include "print/report_init_form.h"
@@ -123,6 +124,69 @@ TEST_F(VevoListaFormTest, WithoutAnyKindEveryListIsEmpty) {
     EXPECT_EQ(call.caption, QStringLiteral("Üres lista"));
     EXPECT_EQ(call.text, QStringLiteral("A megadott feltételeknek egyetlen tétel sem felel meg."));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The demo company's first project through the panel: each list's totals are the
+// project's documents summed in SQL.
+struct VevoListaDemoTest : ::testing::Test {
+  VevoListaDemoTest() : db(test::TestDatabase::Template::Demo) {
+    dm.setConnectionParams(db.params());
+    dm.ZConnection().connectToServer();
+    WindowRegistry::instance().add(&form);
+    report::setPreviewHandler([this](const report::Document& document, QWidget*) { previews.push_back(document); });
+  }
+  ~VevoListaDemoTest() override {
+    report::setPreviewHandler({});
+    WindowRegistry::instance().remove(&form);
+  }
+  QString money(const QString& sql) {
+    const Decimal value = decimalOf(QVariant(db.scalar(sql))).value_or(Decimal());
+    return format::number(value, QStringLiteral("###,###,###,##0.00")).replace(QChar(0xA0), QLatin1Char(' '));
+  }
+
+  test::TestDatabase db;
+  TDM dm;
+  ScriptedDialogs dialogs;
+  ScriptedModal modal;
+  ProjektVevoListaForm form;
+  std::vector<report::Document> previews;
+};
+
+TEST_F(VevoListaDemoTest, TheThreeListsOfADemoProjectTotalItsDocuments) {
+  // Every document of the project: the widest dates.
+  const QString net = money(QStringLiteral(
+      "SELECT sum(v) FROM (SELECT round(sum(m.netto_egysegar_huf * (m.mennyiseg - m.mennyiseg_szamlazva))) AS v"
+      "  FROM raktar_mozgas_fej f JOIN raktar_mozgas m ON m.fej_kod = f.kod"
+      "  WHERE f.projekt = 1 AND f.bizonylat_fajta IN (4, 13) AND f.sztornozott_bizonylat_kod = 0"
+      "    AND f.sztornozo_bizonylat_kod = 0 GROUP BY f.kod"
+      "  HAVING sum(m.mennyiseg - m.mennyiseg_szamlazva) > 0"
+      " UNION ALL SELECT round(netto_arbevetel_vegosszeg_huf) FROM raktar_mozgas_fej"
+      "  WHERE projekt = 1 AND bizonylat_fajta = 5 AND sztornozott_bizonylat_kod = 0"
+      "    AND sztornozo_bizonylat_kod = 0) AS d"));
+  QStringList texts;
+  modal.setHandler([&](QDialog& dialog) {
+    if (&dialog == &form) {
+      form.DateEdit_tol->setDate(QDate(2000, 1, 1));
+      form.DateEdit_ig->setDate(QDate(2100, 1, 1));
+      for (QRadioButton* kind : {form.RadioButton_bizonylat, form.RadioButton_tetel, form.RadioButton_fkszam}) {
+        kind->setChecked(true);
+        form.Listazas->trigger();
+      }
+    } else if (auto* panel = qobject_cast<Report_Init_Form*>(&dialog)) {
+      panel->Elonezet_Execute();
+      QString pdf;
+      texts << test::pdfTextOf(previews.back(), QStringLiteral("demo-vevo-%1").arg(texts.size()), &pdf);
+      test::pdfPictures(pdf, QStringLiteral("demo-vevo-%1").arg(texts.size() - 1));
+    }
+    return QDialog::Rejected;
+  });
+  ShowModalByName(QStringLiteral("projekt_vevo_listaForm"), {{"kod", 1}});
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_TRUE(texts[0].contains(net)) << net.toStdString() << "\n" << texts[0].toStdString();
 }
 
 }  // namespace
