@@ -329,12 +329,14 @@ QString ProjektVevoListaForm::linesHtml(int fejKod) {
   lines.open();
   if (lines.isEmpty()) return {};
   QString html = QStringLiteral(
-      "<table cellspacing=0 cellpadding=1 width=100%><tr><th align=left>Tétel</th><th align=right>Mennyiség</th>"
-      "<th align=left>Mee</th><th align=right>Egységár</th><th align=right>Összeg</th></tr>");
+      "<table cellspacing=0 cellpadding=1><tr><th align=left width=220>Tétel</th>"
+      "<th align=right width=70>Mennyiség</th><th align=left width=40>&nbsp;Mee</th>"
+      "<th align=right width=90>Egységár</th><th align=right width=90>Összeg</th></tr>");
   const auto cell = [&lines](int row, const char* field, bool right) {
     const int column = lines.fieldIndex(QLatin1String(field));
-    return QStringLiteral("<td align=%1>%2</td>")
-        .arg(right ? QStringLiteral("right") : QStringLiteral("left"), escaped(lines.displayText(row, column)));
+    return QStringLiteral("<td align=%1>%2%3</td>")
+        .arg(right ? QStringLiteral("right") : QStringLiteral("left"), right ? QString() : QStringLiteral("&nbsp;"),
+             escaped(lines.displayText(row, column)));
   };
   for (int row = 0; row < lines.recordCount(); ++row)
     html += QStringLiteral("<tr>") + cell(row, "Masodik_sor", false) + cell(row, "mennyiseg", true) +

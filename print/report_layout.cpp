@@ -24,6 +24,10 @@ void setUpTextDocument(QTextDocument& document, const QString& html, const QFont
   document.setTextWidth(width);
 }
 
+QPointF blockOrigin(QTextDocument& document, const QTextBlock& block) {
+  return document.documentLayout()->blockBoundingRect(block).topLeft();
+}
+
 namespace {
 
 // What the layout knows of a control once per report: its field and whether its value is
@@ -57,11 +61,13 @@ std::vector<double> lineBottoms(QTextDocument& document) {
   std::vector<double> bottoms;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     const QTextLayout* lines = block.layout();
+    const QPointF origin = blockOrigin(document, block);
     for (int i = 0; i < lines->lineCount(); ++i) {
       const QTextLine line = lines->lineAt(i);
-      bottoms.push_back(lines->position().y() + line.y() + line.height());
+      bottoms.push_back(origin.y() + line.y() + line.height());
     }
   }
+  std::sort(bottoms.begin(), bottoms.end());
   return bottoms;
 }
 

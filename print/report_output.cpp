@@ -45,7 +45,7 @@ void paintRichText(QPainter& painter, const PageItem& item) {
   painter.setPen(item.color);
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     const QTextLayout* lines = block.layout();
-    const QPointF position = lines->position();
+    const QPointF position = blockOrigin(document, block);
     for (int i = 0; i < lines->lineCount(); ++i) {
       const QTextLine line = lines->lineAt(i);
       const double top = position.y() + line.y();

@@ -12,6 +12,8 @@ class QPaintDevice;
 class QTextDocument;
 
 // Shared by the engine's own files; not for the windows.
+class QTextBlock;
+
 namespace zelvik::report {
 
 // Measures texts of one font on the 96-dpi device. Shaping a text is what a long list's
@@ -40,6 +42,9 @@ const QFontMetricsF& fontMetrics(const QFont& font);
 QPaintDevice* layoutDevice();
 // A document for a rich text item: no margin, the item's font and width, laid out at 96 dpi.
 void setUpTextDocument(QTextDocument& document, const QString& html, const QFont& font, double width);
+// Where a block's lines are placed in the document, also inside a table's cell (whose
+// block layouts are placed relative to their cell).
+QPointF blockOrigin(QTextDocument& document, const QTextBlock& block);
 
 // Draws one page in report pixels on a painter whose device has `deviceDpi` dots per inch.
 void paintPage(QPainter& painter, const Page& page, double deviceDpi);

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include "app/modal.h"
 #include "app/window_registry.h"
@@ -92,6 +93,11 @@ TEST_F(VevoListaFormTest, EachListKindPrintsThroughThePanel) {
          {"Projekt vevői bizonylatinak listája", "/ a lista bizonylat oszlop sorrendben készült /",
           "projekt azonosító:", "Bizonylat kelte: 2025.01.01 - 2025.01.31", "B-1-4", "B-1-5", "Egységár", "Munkadíj"})
       EXPECT_TRUE(documents.contains(QString::fromUtf8(expected))) << expected;
+    // The lines under a document read as a table: its titles on one line, in order, and
+    // each line's name, quantity, unit, unit price and amount on one line.
+    EXPECT_TRUE(documents.contains(QRegularExpression(QStringLiteral("Tétel +Mennyiség +Mee +Egységár +Összeg"))))
+        << documents.toStdString();
+    EXPECT_TRUE(documents.contains(QRegularExpression(QStringLiteral("Munkadíj +2 +óra +1 000,00 +2 000,00"))));
 
     form.RadioButton_tetel->setChecked(true);
     form.Listazas->trigger();
