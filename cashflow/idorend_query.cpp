@@ -1,26 +1,18 @@
 #include "cashflow/idorend_query.h"
 
-#include <stdexcept>
-
+#include "cashflow/projekt_queries.h"
 #include "data/dataset.h"
 #include "data/tdm.h"
 
 namespace zelvik::idorend {
 
+using projekt::kOpenQuantity;
+using projekt::kVatFactor;
+using projekt::putLineAt;
+
 namespace {
 
 const QString kAmountFormat = QStringLiteral("###,###,###,##0");
-const QString kOpenQuantity = QStringLiteral("(raktar_mozgas.mennyiseg - raktar_mozgas.mennyiseg_szamlazva)");
-// The gross form of a line's value: its item's VAT rate added (100.0 keeps the rate
-// numeric where it is stored as an integer).
-const QString kVatFactor = QStringLiteral("(1+(afa_kulcs.afakulcs/100.0))");
-
-// Empty lines up to `index`, then `line` there: the fixed places the filters are written to.
-void putAt(QStringList& lines, int index, const QString& line) {
-  if (lines.size() > index) throw std::logic_error("filter line already taken");
-  while (lines.size() < index) lines << QString();
-  lines << line;
-}
 
 const QStringList kProjectJoins{
     QStringLiteral("    inner join projektek on raktar_mozgas_fej.projekt = projektek.kod"),
@@ -45,7 +37,7 @@ void automaticPart(QStringList& lines, const QString& netValue, const QString& g
         << QStringLiteral("    and (raktar_mozgas_fej.bizonylat_fajta in (4, 13, 5))");
   lines += kValidDocument;
   lines << QStringLiteral("    and (") + kOpenQuantity + QStringLiteral(" > 0)");
-  putAt(lines, filterLine, QString());
+  putLineAt(lines, filterLine, QString());
   lines << QStringLiteral(
       "  group by raktar_mozgas_fej.kod, raktar_mozgas_fej.kelte, raktar_mozgas_fej.bizonylatszam, "
       "projektek.partner_kod");
@@ -115,7 +107,7 @@ void documentPart(QStringList& lines, int fajta, int filterLine) {
   lines += kDocumentJoins;
   lines << QStringLiteral("  where (raktar_mozgas_fej.kod > 0)");
   lines += kValidDocument;
-  putAt(lines, filterLine, QStringLiteral("    and (raktar_mozgas_fej.projekt = :projekt)"));
+  putLineAt(lines, filterLine, QStringLiteral("    and (raktar_mozgas_fej.projekt = :projekt)"));
   lines << QStringLiteral("    and (raktar_mozgas_fej.bizonylat_fajta = %1)").arg(fajta) << kDocumentGroup;
 }
 
@@ -149,7 +141,7 @@ QStringList tervezesQueryLines() {
       QStringLiteral("    inner join projekt_besorolas on projektek.besorolas = projekt_besorolas.kod"),
       QStringLiteral("    where (projektek_konyveles.tipus = 1)"),
       QStringLiteral("     and (projekt_besorolas.automata_tervezes = 0)")};
-  putAt(lines, kTervezesFilterLines[0], QString());
+  putLineAt(lines, kTervezesFilterLines[0], QString());
   lines << QStringLiteral("  union all");
   automaticPart(lines, QStringLiteral("Sum(raktar_mozgas.netto_egysegar_huf * ") + kOpenQuantity + QLatin1Char(')'),
                 QStringLiteral("Sum(raktar_mozgas.brutto_egysegar_huf * ") + kOpenQuantity + QLatin1Char(')'),
@@ -195,7 +187,7 @@ QStringList szallitoiQueryLines() {
       QStringLiteral("    inner join projektek on szallitoi_szamlak.projekt = projektek.kod"),
       QStringLiteral("    inner join projekt_besorolas on projektek.besorolas = projekt_besorolas.kod"),
       QStringLiteral("  where szallitoi_szamlak.kod > 0")};
-  putAt(lines, kSzallitoiFilterLine, QString());
+  putLineAt(lines, kSzallitoiFilterLine, QString());
   lines << QStringLiteral("  group by 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16") << QStringLiteral("  order by 12");
   return lines;
 }

@@ -20,6 +20,7 @@
 #include "app/selection.h"
 #include "app/window_registry.h"
 #include "cashflow/idorend_query.h"
+#include "cashflow/window_parts.h"
 #include "data/dataset.h"
 #include "data/tdm.h"
 #include "print/report.h"
@@ -36,27 +37,6 @@ QCheckBox* makeCheck(const QString& name, const QString& caption, QWidget* paren
   return box;
 }
 
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
-  action->setObjectName(name);
-  owner->addAction(action);
-  return action;
-}
-
-QLabel* valueLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setFrameShape(QFrame::StyledPanel);
-  label->setMinimumWidth(280);
-  return label;
-}
-
-Dataset* makeQuery(QObject* owner, const QString& name, const QStringList& lines) {
-  auto* query = new Dataset(owner, nullptr, name);
-  query->setReadOnly(true);
-  query->setSql(lines);
-  return query;
-}
-
 }  // namespace
 
 ProjektIdorendForm::ProjektIdorendForm(QWidget* parent) : QDialog(parent) {
@@ -64,19 +44,14 @@ ProjektIdorendForm::ProjektIdorendForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Összesítő táblázat"));
 
   Panel_projekt = new QWidget(this);
-  auto* header = new QGridLayout(Panel_projekt);
   Label_partner = valueLabel(Panel_projekt);
   Label_helyszin = valueLabel(Panel_projekt);
   Label_leiras = valueLabel(Panel_projekt);
   Label_kod = valueLabel(Panel_projekt);
-  const QList<QPair<QString, QLabel*>> rows{{QStringLiteral("Partner:"), Label_partner},
-                                            {QStringLiteral("Helyszín:"), Label_helyszin},
-                                            {QStringLiteral("Leírás:"), Label_leiras},
-                                            {QStringLiteral("Projekt kód:"), Label_kod}};
-  for (int i = 0; i < rows.size(); ++i) {
-    header->addWidget(new QLabel(rows[i].first, Panel_projekt), i, 0);
-    header->addWidget(rows[i].second, i, 1);
-  }
+  Panel_projekt->setLayout(captionGrid(Panel_projekt, {{QStringLiteral("Partner:"), Label_partner},
+                                                       {QStringLiteral("Helyszín:"), Label_helyszin},
+                                                       {QStringLiteral("Leírás:"), Label_leiras},
+                                                       {QStringLiteral("Projekt kód:"), Label_kod}}));
 
   Panel_partner = new QWidget(this);
   auto* partnerRow = new QHBoxLayout(Panel_partner);
@@ -153,17 +128,12 @@ ProjektIdorendForm::ProjektIdorendForm(QWidget* parent) : QDialog(parent) {
   });
   connect(CheckBox_tablazat, &QCheckBox::toggled, this, [this] { updateEnabling(); });
 
-  Listazas =
-      makeAction(this, QStringLiteral("Listazas"), QStringLiteral("Listázás"), QStyle::SP_FileDialogContentsView);
-  Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
-  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"), QStyle::SP_MessageBoxQuestion);
-  Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
+  const ListingActions actions = makeListingActions(this);
+  ActionToolBar = actions.toolBar;
+  Listazas = actions.Listazas;
+  Kilepes = actions.Kilepes;
+  Segitseg = actions.Segitseg;
   connect(Listazas, &QAction::triggered, this, [this] { guarded([this] { ListazasExecute(); }); });
-  connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
-  ActionToolBar = new QToolBar(this);
-  ActionToolBar->setObjectName(QStringLiteral("ActionToolBar"));
-  ActionToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  ActionToolBar->addActions({Listazas, Kilepes, Segitseg});
 
   auto* options = new QHBoxLayout;
   options->addWidget(parts);
@@ -174,12 +144,12 @@ ProjektIdorendForm::ProjektIdorendForm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Panel_partner);
   layout->addLayout(options);
 
-  ProjektekZQuery = makeQuery(this, QStringLiteral("ProjektekZQuery"), projektekQueryLines());
-  TervezesZQuery = makeQuery(this, QStringLiteral("TervezesZQuery"), tervezesQueryLines());
-  ArbevetelZQuery = makeQuery(this, QStringLiteral("ArbevetelZQuery"), arbevetelQueryLines());
-  SzallitoiZQuery = makeQuery(this, QStringLiteral("SzallitoiZQuery"), szallitoiQueryLines());
-  ArbFizetveZQuery = makeQuery(this, QStringLiteral("ArbFizetveZQuery"), arbFizetveQueryLines());
-  SzallFizetveZQuery = makeQuery(this, QStringLiteral("SzallFizetveZQuery"), szallFizetveQueryLines());
+  ProjektekZQuery = makeReadOnlyQuery(this, QStringLiteral("ProjektekZQuery"), projektekQueryLines());
+  TervezesZQuery = makeReadOnlyQuery(this, QStringLiteral("TervezesZQuery"), tervezesQueryLines());
+  ArbevetelZQuery = makeReadOnlyQuery(this, QStringLiteral("ArbevetelZQuery"), arbevetelQueryLines());
+  SzallitoiZQuery = makeReadOnlyQuery(this, QStringLiteral("SzallitoiZQuery"), szallitoiQueryLines());
+  ArbFizetveZQuery = makeReadOnlyQuery(this, QStringLiteral("ArbFizetveZQuery"), arbFizetveQueryLines());
+  SzallFizetveZQuery = makeReadOnlyQuery(this, QStringLiteral("SzallFizetveZQuery"), szallFizetveQueryLines());
   setupTervezesFields(*TervezesZQuery);
   setupArbevetelFields(*ArbevetelZQuery);
   setupSzallitoiFields(*SzallitoiZQuery);

@@ -153,6 +153,17 @@ class ListBuilder {
   QHash<QString, double> m_widths;
 };
 
+// The document's remark under its line, when it has one (an empty remark takes no room).
+void addRemark(Band* detail) {
+  auto* remark = detail->add<RichText>(QStringLiteral("QRRichText_megjegyzes"));
+  remark->field = QStringLiteral("megjegyzes");
+  remark->left = 88;
+  remark->top = 16;
+  remark->width = 700;
+  remark->height = 0;
+  remark->font = reportFont(7);
+}
+
 QColor windowsColor(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 }  // namespace
@@ -320,14 +331,7 @@ bool ProjektIdorendForm::compose(Document& document) {
       list.add({QStringLiteral("Nyilv.ár"), QStringLiteral("netto_nyilv_huf"), 105, kWhole, Align::Right});
       list.add({QStringLiteral("Haszon"), QStringLiteral("Haszon"), 105, kWhole, Align::Right});
     }
-    // The remark under its document, when it has one.
-    auto* remark = list.detail()->add<RichText>(QStringLiteral("QRRichText_megjegyzes"));
-    remark->field = QStringLiteral("megjegyzes");
-    remark->left = 88;
-    remark->top = 16;
-    remark->width = 700;
-    remark->height = 0;
-    remark->font = reportFont(7);
+    addRemark(list.detail());
     // A note not fully invoiced, and an invoice, have their number in bold.
     const int net = rows->fieldIndex(QStringLiteral("netto_osszeg_huf_rounded"));
     const int invoiced = rows->fieldIndex(QStringLiteral("netto_osszeg_szamlazva_huf_rounded"));
@@ -363,13 +367,7 @@ bool ProjektIdorendForm::compose(Document& document) {
     list.add({QStringLiteral("Bruttó"), QStringLiteral("brutto_vegosszeg_huf"), 105, kWhole, Align::Right});
     list.add({QStringLiteral("Bizonylatszám"), QStringLiteral("bizonylatszam"), 130, {}});
     list.add({QStringLiteral("Fizetve"), QStringLiteral("osszeg"), 105, kWhole, Align::Right});
-    auto* remark = list.detail()->add<RichText>(QStringLiteral("QRRichText_megjegyzes"));
-    remark->field = QStringLiteral("megjegyzes");
-    remark->left = 88;
-    remark->top = 16;
-    remark->width = 700;
-    remark->height = 0;
-    remark->font = reportFont(7);
+    addRemark(list.detail());
     list.total(list.summary(QStringLiteral("Összesen:")), QStringLiteral("netto_vegosszeg_huf"));
   }
 

@@ -1,6 +1,7 @@
 #include "cashflow/projekt_queries.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "data/dataset.h"
 #include "data/tdm.h"
@@ -11,9 +12,6 @@ namespace {
 
 const QString kAmountFormat = QStringLiteral("###,###,###,##0.00");
 const Decimal kVatRate = Decimal::fromUnits(27, 2);
-
-// The quantity of a note line that no invoice has taken over yet.
-const QString kOpenQuantity = QStringLiteral("(raktar_mozgas.mennyiseg - raktar_mozgas.mennyiseg_szamlazva)");
 
 // The header columns every part returns and groups by; column 5 is kelte.
 const QStringList kHeaderSelect{
@@ -60,6 +58,12 @@ void label(Dataset& query, const QString& field, const QString& title, const QSt
 }
 
 }  // namespace
+
+void putLineAt(QStringList& lines, int index, const QString& line) {
+  if (lines.size() > index) throw std::logic_error("query line already taken");
+  while (lines.size() < index) lines << QString();
+  lines << line;
+}
 
 CustomerDocumentPart customerNotePart(const QString& fajta) {
   CustomerDocumentPart part;

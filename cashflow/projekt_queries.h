@@ -33,6 +33,15 @@ QStringList tervezesQueryLines();
 // The customer documents of a project (:projekt, :partner_kod): open delivery notes,
 // invoices with what the project's partner paid on them, open project usage notes.
 QStringList arbevetelQueryLines();
+// Pieces the document queries of the project's windows share: the quantity of a note line
+// no invoice has taken over yet, a line's gross factor by its item's VAT rate, and a line
+// put at its fixed place (padded with empty lines; taken places are a programming error).
+// (Inline: the constant lists built from them at start-up see them initialised first.)
+inline const QString kOpenQuantity = QStringLiteral("(raktar_mozgas.mennyiseg - raktar_mozgas.mennyiseg_szamlazva)");
+// 100.0 keeps the rate numeric where it is stored as an integer.
+inline const QString kVatFactor = QStringLiteral("(1+(afa_kulcs.afakulcs/100.0))");
+void putLineAt(QStringList& lines, int index, const QString& line);
+
 // One part of the customer-document query: delivery or usage notes (the value of what is
 // not invoiced yet) or invoices (their totals and what the project's partner paid), of
 // the kind given as a number or a parameter.

@@ -17,6 +17,7 @@
 #include "app/guard.h"
 #include "app/window_helpers.h"
 #include "cashflow/projekt_queries.h"
+#include "cashflow/window_parts.h"
 #include "data/clock.h"
 #include "data/dataset.h"
 #include "data/display_format.h"
@@ -43,27 +44,6 @@ const QDate& programStartDay() {
   return day;
 }
 
-QLabel* valueLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setFrameShape(QFrame::StyledPanel);
-  label->setMinimumWidth(300);
-  return label;
-}
-
-Dataset* makeQuery(QObject* owner, const QString& name, const QStringList& lines) {
-  auto* query = new Dataset(owner, nullptr, name);
-  query->setReadOnly(true);
-  query->setSql(lines);
-  return query;
-}
-
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
-  action->setObjectName(name);
-  owner->addAction(action);
-  return action;
-}
-
 QString escaped(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")); }
 
 }  // namespace
@@ -77,21 +57,16 @@ ProjektVevoListaForm::ProjektVevoListaForm(QWidget* parent) : QDialog(parent) {
   headerText->setObjectName(QStringLiteral("PanelFej"));
   headerText->setAlignment(Qt::AlignCenter);
   headerText->setMinimumHeight(30);
-  auto* header = new QGridLayout;
   Label_partner = valueLabel(this);
   Label_helyszin = valueLabel(this);
   Label_leiras = valueLabel(this);
   Label_kod = valueLabel(this);
   Label_tervezes = valueLabel(this);
-  const QList<QPair<QString, QLabel*>> rows{{QStringLiteral("Partner:"), Label_partner},
-                                            {QStringLiteral("Helyszín:"), Label_helyszin},
-                                            {QStringLiteral("Leírás:"), Label_leiras},
-                                            {QStringLiteral("Projekt kód:"), Label_kod},
-                                            {QStringLiteral("Tervezés:"), Label_tervezes}};
-  for (int i = 0; i < rows.size(); ++i) {
-    header->addWidget(new QLabel(rows[i].first, this), i, 0);
-    header->addWidget(rows[i].second, i, 1);
-  }
+  QGridLayout* header = captionGrid(this, {{QStringLiteral("Partner:"), Label_partner},
+                                           {QStringLiteral("Helyszín:"), Label_helyszin},
+                                           {QStringLiteral("Leírás:"), Label_leiras},
+                                           {QStringLiteral("Projekt kód:"), Label_kod},
+                                           {QStringLiteral("Tervezés:"), Label_tervezes}});
 
   auto* kinds = new QGroupBox(QStringLiteral(" Lista fajta "), this);
   RadioButton_bizonylat = new QRadioButton(QStringLiteral("Bizonylat szintű lista"), kinds);
@@ -135,16 +110,12 @@ ProjektVevoListaForm::ProjektVevoListaForm(QWidget* parent) : QDialog(parent) {
   dates->addWidget(DateEdit_ig);
   dates->addStretch();
 
-  Listazas =
-      makeAction(this, QStringLiteral("Listazas"), QStringLiteral("Listázás"), QStyle::SP_FileDialogContentsView);
-  Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
-  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"), QStyle::SP_MessageBoxQuestion);
-  Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
+  const ListingActions actions = makeListingActions(this);
+  ActionToolBar = actions.toolBar;
+  Listazas = actions.Listazas;
+  Kilepes = actions.Kilepes;
+  Segitseg = actions.Segitseg;
   connect(Listazas, &QAction::triggered, this, [this] { guarded([this] { ListazasExecute(); }); });
-  connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
-  ActionToolBar = new QToolBar(this);
-  ActionToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  ActionToolBar->addActions({Listazas, Kilepes, Segitseg});
 
   auto* choices = new QHBoxLayout;
   choices->addWidget(kinds);
@@ -157,12 +128,12 @@ ProjektVevoListaForm::ProjektVevoListaForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(choices);
   layout->addLayout(dates);
 
-  ProjektekZQuery = makeQuery(this, QStringLiteral("ProjektekZQuery"), projekt::projektQueryLines());
+  ProjektekZQuery = makeReadOnlyQuery(this, QStringLiteral("ProjektekZQuery"), projekt::projektQueryLines());
   projekt::setupProjektFields(*ProjektekZQuery);
-  ArbevetelZQuery = makeQuery(this, QStringLiteral("ArbevetelZQuery"), arbevetelQueryLines());
-  TetelesArbevetelZQuery = makeQuery(this, QStringLiteral("TetelesArbevetelZQuery"), tetelesQueryLines());
-  FkszamArbevetelZQuery = makeQuery(this, QStringLiteral("FkszamArbevetelZQuery"), fkszamQueryLines());
-  TetelZQuery = makeQuery(this, QStringLiteral("TetelZQuery"), tetelQueryLines());
+  ArbevetelZQuery = makeReadOnlyQuery(this, QStringLiteral("ArbevetelZQuery"), arbevetelQueryLines());
+  TetelesArbevetelZQuery = makeReadOnlyQuery(this, QStringLiteral("TetelesArbevetelZQuery"), tetelesQueryLines());
+  FkszamArbevetelZQuery = makeReadOnlyQuery(this, QStringLiteral("FkszamArbevetelZQuery"), fkszamQueryLines());
+  TetelZQuery = makeReadOnlyQuery(this, QStringLiteral("TetelZQuery"), tetelQueryLines());
   setupArbevetelFields(*ArbevetelZQuery);
   setupTetelesFields(*TetelesArbevetelZQuery);
   setupFkszamFields(*FkszamArbevetelZQuery);

@@ -1,30 +1,24 @@
 #include "cashflow/projekt_vevo_lista_query.h"
 
-#include <stdexcept>
-
 #include "cashflow/projekt_queries.h"
 #include "data/dataset.h"
 #include "data/tdm.h"
 
 namespace zelvik::vevolista {
 
+using projekt::kOpenQuantity;
+using projekt::kVatFactor;
+using projekt::putLineAt;
+
 namespace {
 
 const QString kAmountFormat = QStringLiteral("###,###,###,##0.00");
-const QString kOpenQuantity = QStringLiteral("(raktar_mozgas.mennyiseg - raktar_mozgas.mennyiseg_szamlazva)");
-const QString kVatFactor = QStringLiteral("(1+(afa_kulcs.afakulcs/100.0))");
-
-void putAt(QStringList& lines, int index, const QString& line) {
-  if (lines.size() > index) throw std::logic_error("filter line already taken");
-  while (lines.size() < index) lines << QString();
-  lines << line;
-}
 
 // A document part with its date-filter line at `dateLine`: after the kind condition,
 // before any further condition.
 void documentPart(QStringList& lines, const projekt::CustomerDocumentPart& part, int dateLine) {
   lines += part.select + part.from + part.where.mid(0, 4);
-  putAt(lines, dateLine, QString());
+  putLineAt(lines, dateLine, QString());
   lines += part.where.mid(4) + part.group;
 }
 
@@ -53,7 +47,7 @@ void summaryPart(QStringList& lines, const QString& kind, bool invoice, const QS
                "    and (raktar_mozgas_fej.sztornozott_bizonylat_kod = 0) and "
                "(raktar_mozgas_fej.sztornozo_bizonylat_kod = 0)");
   if (!invoice) lines << QStringLiteral("    and (") + kOpenQuantity + QStringLiteral(" <> 0)");
-  putAt(lines, dateLine, QString());
+  putLineAt(lines, dateLine, QString());
   lines << group;
 }
 

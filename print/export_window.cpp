@@ -27,7 +27,7 @@
 #include "data/session.h"
 #include "data/tdm.h"
 #include "data/text_file.h"
-#include "print/export_text.h"
+#include "print/text_export.h"
 #include "print/ods_writer.h"
 
 namespace zelvik {
@@ -283,7 +283,7 @@ bool ExportWindowForm::exportText(const QString& fileName) {
     }
     for (int column = 0; column < columns; ++column) {
       if (column > 0) chunk += QLatin1Char(';');
-      chunk += exportWindowValue(rows.value(row, column), fields[static_cast<size_t>(column)].type);
+      chunk += textexport::exportWindowValue(rows.value(row, column), fields[static_cast<size_t>(column)].type);
     }
     chunk += QStringLiteral("\r\n");
     if (chunk.size() > (1 << 16)) flush();
@@ -351,7 +351,7 @@ bool ExportWindowForm::exportClipboard() {
     if (m_abort) return false;
     for (int column = 0; column < columns; ++column) {
       if (column > 0) text += QLatin1Char('\t');
-      text += exportWindowValue(rows.value(row, column), fields[static_cast<size_t>(column)].type);
+      text += textexport::exportWindowValue(rows.value(row, column), fields[static_cast<size_t>(column)].type);
     }
     text += QStringLiteral("\r\n");
     if (!stepRow(row + 1, run)) return false;

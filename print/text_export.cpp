@@ -12,12 +12,16 @@ namespace zelvik::textexport {
 QString plainText(const QVariant& value, FieldType type) {
   if (value.isNull()) return {};
   switch (type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+      return QString::number(value.toLongLong());
     case FieldType::Float:
-      return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+      return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
+          .replace(QLatin1Char('.'), QLatin1Char(','));
     case FieldType::Decimal: {
       const std::optional<Decimal> exact = decimalOf(value);
       if (!exact) return value.toString();
-      return exact->rounded(exact->fractionDigits()).toPlainText();
+      return exact->toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
     }
     case FieldType::Date:
       return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -48,6 +52,10 @@ QString csvLine(const QStringList& values) {
   written.reserve(values.size());
   for (const QString& value : values) written << csvValue(value);
   return written.join(QLatin1Char(';'));
+}
+
+QString exportWindowValue(const QVariant& value, FieldType type) {
+  return clipboardValue(plainText(value, type), type);
 }
 
 QString clipboardValue(const QString& text, FieldType type) {

@@ -8,8 +8,9 @@
 
 namespace zelvik::textexport {
 
-// A value as the program writes it into SQL and text files: numbers with "." and all
-// their exact digits, dates 'yyyy-mm-dd', no display format.
+// A value as the text exports write it: no display format; numbers without grouping, with
+// a decimal comma (the way a Hungarian spreadsheet reads them) and every exact digit;
+// dates as yyyy-mm-dd (read by a spreadsheet in any language), times as hh:mm:ss.
 QString plainText(const QVariant& value, FieldType type);
 
 // One value of a semicolon-separated line: enclosed in double quotes (its own double
@@ -21,5 +22,8 @@ QString csvLine(const QStringList& values);
 // A value on its way to the clipboard: texts and memos in double quotes, their own
 // double quotes turned into "˝" so a spreadsheet does not end the cell there.
 QString clipboardValue(const QString& text, FieldType type);
+// A value of the export window's text file and clipboard: its plain text, as the
+// clipboard writes it.
+QString exportWindowValue(const QVariant& value, FieldType type);
 
 }  // namespace zelvik::textexport

@@ -24,7 +24,7 @@
 #include "data/text_file.h"
 #include "partners/munkatars_form.h"
 #include "partners/partner_form.h"
-#include "print/export_text.h"
+#include "print/text_export.h"
 #include "print/export_window.h"
 #include "print/ods_writer.h"
 #include "tests/support/pg_fixture.h"

@@ -502,9 +502,9 @@ TEST_F(ReportInitFormTest, TheFileExportWritesByExtensionAndNothingForOthers) {
   });
   const QByteArray csv = bytes(dir + QStringLiteral("/lista.csv"));
   const QByteArray expected =
-      encode1250(QStringLiteral("1;\"Alfa Kft.\";Győr;\"a b\";1500.5;2026-01-05\r\n"
-                                "2;\"Béta; Zrt.\";Pécs;;-250;2026-02-10\r\n"
-                                "3;\"Gamma \"\"Bt\"\"\";Eger;;700;\r\n"));
+      encode1250(QStringLiteral("1;\"Alfa Kft.\";Győr;\"a b\";1500,50;2026-01-05\r\n"
+                                "2;\"Béta; Zrt.\";Pécs;;-250,00;2026-02-10\r\n"
+                                "3;\"Gamma \"\"Bt\"\"\";Eger;;700,00;\r\n"));
   EXPECT_EQ(csv, expected) << csv.toStdString();
   EXPECT_EQ(bytes(dir + QStringLiteral("/lista.TXT")), csv);
   EXPECT_EQ(bytes(dir + QStringLiteral("/lista.CSV")), csv);
@@ -542,7 +542,7 @@ TEST_F(ReportInitFormTest, TheTextExportWritesCheckedColumnsInListOrderAndASingl
     drag(itemPoint(4), itemPoint(0));
     EXPECT_TRUE(panel.csvExport(file));
   });
-  EXPECT_EQ(bytes(file), encode1250(QStringLiteral("1500.5;Győr\r\n-250;Pécs\r\n700;Eger\r\n")));
+  EXPECT_EQ(bytes(file), encode1250(QStringLiteral("1500,50;Győr\r\n-250,00;Pécs\r\n700,00;Eger\r\n")));
   EXPECT_FALSE(query.isOpen());
   EXPECT_TRUE(messages().isEmpty());
 }
@@ -571,9 +571,9 @@ TEST_F(ReportInitFormTest, TheClipboardGetsFieldNamesInBandOrderAndTextsQuotedWi
     EXPECT_TRUE(panel.isVisible());
   });
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kod\tnev\tvaros\tosszeg\r\n"
-                                                                 "1\t\"Alfa Kft.\"\t\"Győr\"\t1500.5\r\n"
-                                                                 "2\t\"Béta; Zrt.\"\t\"Pécs\"\t-250\r\n"
-                                                                 "3\t\"Gamma ˝Bt˝\"\t\"Eger\"\t700\r\n"));
+                                                                 "1\t\"Alfa Kft.\"\t\"Győr\"\t1500,50\r\n"
+                                                                 "2\t\"Béta; Zrt.\"\t\"Pécs\"\t-250,00\r\n"
+                                                                 "3\t\"Gamma ˝Bt˝\"\t\"Eger\"\t700,00\r\n"));
   EXPECT_EQ(storedReports(), 0) << "the clipboard stores no settings";
   EXPECT_FALSE(hooks.busyShown);
 }

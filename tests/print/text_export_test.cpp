@@ -38,9 +38,9 @@ TEST(TextExportTest, TheClipboardQuotesTextsWithTheirQuotesReplacedAndLeavesNumb
 
 TEST(TextExportTest, PlainTextsKeepEveryDigitAndNoDisplayFormat) {
   const auto exact = [](const char16_t* text) { return QVariant::fromValue(*Decimal::fromPlainText(text)); };
-  EXPECT_EQ(plainText(exact(u"9999999999999999.99"), FieldType::Decimal), QStringLiteral("9999999999999999.99"));
-  EXPECT_EQ(plainText(exact(u"-1234.50"), FieldType::Decimal), QStringLiteral("-1234.5"));
-  EXPECT_EQ(plainText(exact(u"700.00"), FieldType::Decimal), QStringLiteral("700"));
+  EXPECT_EQ(plainText(exact(u"9999999999999999.99"), FieldType::Decimal), QStringLiteral("9999999999999999,99"));
+  EXPECT_EQ(plainText(exact(u"-1234.50"), FieldType::Decimal), QStringLiteral("-1234,50"));
+  EXPECT_EQ(plainText(exact(u"700.00"), FieldType::Decimal), QStringLiteral("700,00"));
   EXPECT_EQ(plainText(QVariant(qlonglong(1234567)), FieldType::LargeInt), QStringLiteral("1234567"));
   EXPECT_EQ(plainText(QVariant(QDate(2024, 2, 29)), FieldType::Date), QStringLiteral("2024-02-29"));
   EXPECT_EQ(plainText(QVariant(QMetaType::fromType<QString>()), FieldType::String), QString());
