@@ -121,7 +121,11 @@ void Session::raise(PGresult* result) {
   throw DbError(message, state);
 }
 
-PgResult Session::exec(const QString& sql, const QVector<QVariant>& params) {
+PgResult Session::exec(const QString& sql, const QVector<QVariant>& params) { return run(sql, params, 0); }
+
+PgResult Session::execBinary(const QString& sql, const QVector<QVariant>& params) { return run(sql, params, 1); }
+
+PgResult Session::run(const QString& sql, const QVector<QVariant>& params, int resultFormat) {
   if (!m_conn) throw DbError(QStringLiteral("Nincs adatbázis kapcsolat."), QStringLiteral("08003"));
   // Texts are checked before anything is sent, so a refused one leaves no transaction begun.
   sql::requireNoNul(sql);
@@ -138,9 +142,10 @@ PgResult Session::exec(const QString& sql, const QVector<QVariant>& params) {
   }
   if (!m_autoCommit && !inTransaction()) command("BEGIN");
   const QByteArray text = sql.toUtf8();
-  PGresult* result = params.isEmpty() ? PQexec(m_conn, text.constData())
-                                      : PQexecParams(m_conn, text.constData(), n, types.data(), values.data(),
-                                                     lengths.data(), formats.data(), 0);
+  PGresult* result = params.isEmpty() && resultFormat == 0
+                         ? PQexec(m_conn, text.constData())
+                         : PQexecParams(m_conn, text.constData(), n, types.data(), values.data(), lengths.data(),
+                                        formats.data(), resultFormat);
   const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) raise(result);
   return PgResult(result);

@@ -48,6 +48,9 @@ class Session : public QObject {
   // Runs SQL; with parameters it is one statement whose ":name" slots are already "$n".
   // Throws DbError with the server's message.
   PgResult exec(const QString& sql, const QVector<QVariant>& params = {});
+  // The same with the result in binary form: a bytea column arrives as its bytes, not
+  // as hex text twice their size (large stored files are read this way).
+  PgResult execBinary(const QString& sql, const QVector<QVariant>& params);
 
   bool autoCommit() const { return m_autoCommit; }
   // Without autocommit a transaction starts with the first statement and lasts until
@@ -81,6 +84,7 @@ class Session : public QObject {
   void connected();
 
  private:
+  PgResult run(const QString& sql, const QVector<QVariant>& params, int resultFormat);
   void log(const QString& queryName, const QString& queryClass, const QString& message) const;
   void reconnectLoop(const QString& queryName, const QString& queryClass, int timeoutSeconds);
   void loadCatalog(unsigned tableOid);

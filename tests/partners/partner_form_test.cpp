@@ -62,7 +62,7 @@ TEST_F(PartnerFormTest, TheWindowHasItsTabsActionsAndMenu) {
   for (QAction* action : window.ActionToolBar1->actions())
     if (action->isVisible()) left << action->objectName();
   EXPECT_EQ(left, QStringList({"Ujtetel", "Torles", "Visszavonas"}));
-  EXPECT_FALSE(window.Kapcsolt_fajlok->isEnabled());
+  EXPECT_TRUE(window.Kapcsolt_fajlok->isEnabled());
   EXPECT_TRUE(window.Export->isEnabled());
   EXPECT_EQ(actionIconIndex(window.szures_torles), 55);
   EXPECT_EQ(window.szures_torles->toolTip(), QStringLiteral("Szűrési feltételek törlése"));
