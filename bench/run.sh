@@ -48,3 +48,6 @@ log "summary table figures against psql"
 
 log "export window: text file and spreadsheet against psql's \\copy"
 "$ZELVIK_BUILD/bench/bench_export" 100000 5
+
+log "file store: storing and copying a 200 MB file, peak memory against its size"
+"$ZELVIK_BUILD/bench/bench_file_store" 200

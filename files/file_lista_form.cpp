@@ -53,7 +53,7 @@ Session& mainSession() { return TDM::instance().ZConnection(); }
 // It watches the copy every 100 ms and tells whether a change will be stored.
 class EditingNote : public QDialog {
  public:
-  EditingNote(QWidget* parent, const QString& workingFile) : QDialog(parent), m_watch(workingFile) {
+  EditingNote(QWidget* parent, const FileWatch& watch) : QDialog(parent), m_watch(watch) {
     setObjectName(QStringLiteral("file_szerkesztesForm"));
     setWindowTitle(QStringLiteral("Szerkesztés folyamatban"));
     auto* text = new QLabel(QStringLiteral("A fájl meg van nyitva a hozzá tartozó programban.\n"
@@ -329,7 +329,7 @@ void FileListaForm::openWorkingCopy(int kod, const QString& workingFile) {
                               QStringLiteral("Hiba a megnyitáskor.\r\rA hibás sor:\r") + opener.commandLine(workingFile));
     return;
   }
-  waitForEditing(workingFile);
+  waitForEditing(watch);
   if (!watch.changed()) return;
   try {
     const BusyCursor busy;
@@ -341,8 +341,8 @@ void FileListaForm::openWorkingCopy(int kod, const QString& workingFile) {
   RefreshFileExecute();
 }
 
-void FileListaForm::waitForEditing(const QString& workingFile) {
-  EditingNote note(this, workingFile);
+void FileListaForm::waitForEditing(const FileWatch& watch) {
+  EditingNote note(this, watch);
   DressWindow(&note);
   showModal(note);
 }

@@ -13,6 +13,7 @@ namespace zelvik {
 
 class DBGrid;
 class Dataset;
+class FileWatch;
 
 // "Kapcsolódó fájlok": the folders and files of one owner (a partner, or a partner's
 // project) in one flat list, folders first. Opens a file with the desktop's program and
@@ -79,7 +80,7 @@ class FileListaForm : public QDialog {
   void MegnyitasExecute();
   void openWorkingCopy(int kod, const QString& workingFile);
   // Waits, with the "editing in progress" note, until the user says the program is done.
-  void waitForEditing(const QString& workingFile);
+  void waitForEditing(const FileWatch& watch);
   void TorlesExecute();
   void UjFajlExecute();
   void KimasolasExecute();

@@ -80,6 +80,11 @@ FileTarTulajdonsagokForm::FileTarTulajdonsagokForm(QWidget* parent) : QDialog(pa
   m_munkatars->setSql({QStringLiteral("SELECT kod, nev, userid"),
                        QStringLiteral("   FROM munkatars WHERE hasznalatban = 1"), QStringLiteral("   ORDER BY 2")});
   m_binder = new FieldBinder(m_item, this);
+  // Only the owner's boxes are enabled, so a change that reaches the gate may be made.
+  m_binder->setEditGate([this] {
+    if (!m_item->isEditing()) m_item->edit();
+    return true;
+  });
   buildFields();
 
   Rogzites = makeAction(this, QStringLiteral("Rogzites"), QStringLiteral("Rögzítés"), QStyle::SP_DialogSaveButton);

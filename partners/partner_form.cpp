@@ -26,6 +26,7 @@
 #include "app/dressing.h"
 #include "app/field_binder.h"
 #include "app/guard.h"
+#include "app/modal.h"
 #include "app/sql_export.h"
 #include "app/text_editor.h"
 #include "data/current_user.h"

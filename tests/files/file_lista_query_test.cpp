@@ -8,7 +8,7 @@ namespace {
 
 std::string str(const QString& text) { return text.toStdString(); }
 
-TEST(FileListaQuery, OwnerSlotsAndOrderLineGoToTheirFixedLines) {
+TEST(FilesQuery, OwnerSlotsAndOrderLineGoToTheirFixedLines) {
   struct Case {
     fajl::Owner owner;
     QString partnerLine, fesemLine, projektLine;
@@ -30,7 +30,7 @@ TEST(FileListaQuery, OwnerSlotsAndOrderLineGoToTheirFixedLines) {
   }
 }
 
-TEST(FileListaQuery, SortingKeepsFoldersFirstAndTakesOnlyTheListsColumns) {
+TEST(FilesQuery, SortingKeepsFoldersFirstAndTakesOnlyTheListsColumns) {
   EXPECT_EQ(fajl::orderLine(QStringLiteral("betoltve"), fajl::kDescending),
             QStringLiteral("  order by mappa DESC, betoltve DESC"));
   EXPECT_EQ(fajl::orderLine(QStringLiteral("file_size_kbyte"), fajl::kAscending),
@@ -45,7 +45,7 @@ TEST(FileListaQuery, SortingKeepsFoldersFirstAndTakesOnlyTheListsColumns) {
   EXPECT_EQ(fajl::directionAfterClick("nev", fajl::kDescending, "leiras"), fajl::kDescending);
 }
 
-TEST(FileListaQuery, StoredNameIsUpToTheFirstDotAndTheExtensionAfterTheLast) {
+TEST(FilesQuery, StoredNameIsUpToTheFirstDotAndTheExtensionAfterTheLast) {
   struct Case {
     QString path, nev, kiterjesztes;
   };
@@ -65,7 +65,7 @@ TEST(FileListaQuery, StoredNameIsUpToTheFirstDotAndTheExtensionAfterTheLast) {
   }
 }
 
-TEST(FileListaQuery, RowActionsFollowTheOwnersOrTheOthersRights) {
+TEST(FilesQuery, RowActionsFollowTheOwnersOrTheOthersRights) {
   const auto item = [](const char* owner, int olvasas, int torles, int tulajOlvasas, int tulajTorles) {
     TFileEgyseg e;
     e.kod = 5;
@@ -98,7 +98,7 @@ TEST(FileListaQuery, RowActionsFollowTheOwnersOrTheOthersRights) {
   EXPECT_FALSE(none.torles || none.megnyitas || none.kimasolas || none.tulajdonsagok);
 }
 
-TEST(FileListaQuery, OnlyFilesWithNameAndExtensionOpenAndCopiesProposeTheStoredName) {
+TEST(FilesQuery, OnlyFilesWithNameAndExtensionOpenAndCopiesProposeTheStoredName) {
   EXPECT_TRUE(fajl::canOpen(0, "a", "PDF"));
   EXPECT_FALSE(fajl::canOpen(0, "README", ""));
   EXPECT_FALSE(fajl::canOpen(0, "", "PDF"));

@@ -13,9 +13,9 @@ using zelvik::test::FilesFixture;
 
 namespace {
 
-using StoreTest = FilesFixture;
+using FilesStore = FilesFixture;
 
-TEST_F(StoreTest, NewFileTakesTheFoldersRightsItsOwnerAndItsNames) {
+TEST_F(FilesStore, NewFileTakesTheFoldersRightsItsOwnerAndItsNames) {
   // Rights the database's defaults would never give, so copying them shows.
   db.exec(QStringLiteral("UPDATE fajl_tar SET jogosultsag_olvasas = 1, jogosultsag_modositas = 0, "
                          "jogosultsag_torles = 1, jogosultsag_tulaj_olvasas = 0, jogosultsag_tulaj_modositas = 1, "
@@ -47,7 +47,7 @@ TEST_F(StoreTest, NewFileTakesTheFoldersRightsItsOwnerAndItsNames) {
   EXPECT_EQ(fajl::GetFileEgysegInfo(dm.ZConnection(), 0).nev, QString());
 }
 
-TEST_F(StoreTest, EmptyFilesAndNamesWithoutADotAreStoredLikeAnyOther) {
+TEST_F(FilesStore, EmptyFilesAndNamesWithoutADotAreStoredLikeAnyOther) {
   const int empty = fajl::storeFile(dm.ZConnection(), writeFile(QStringLiteral("ures.txt"), {}),
                                     {root, {2, 0, 0}, {}, QStringLiteral("admin")});
   const int bare = fajl::storeFile(dm.ZConnection(), writeFile(QStringLiteral("README"), "olvass el"),
@@ -66,7 +66,7 @@ TEST_F(StoreTest, EmptyFilesAndNamesWithoutADotAreStoredLikeAnyOther) {
   EXPECT_EQ(QFileInfo(copy).size(), 0);
 }
 
-TEST_F(StoreTest, UnreadableFilesAndMissingFoldersStoreNothing) {
+TEST_F(FilesStore, UnreadableFilesAndMissingFoldersStoreNothing) {
   const QString count = QStringLiteral("SELECT count(*) FROM fajl_tar");
   const QString before = db.scalar(count);
   const fajl::NewFile file{root, {1, 0, 0}, {}, QStringLiteral("admin")};
@@ -75,8 +75,9 @@ TEST_F(StoreTest, UnreadableFilesAndMissingFoldersStoreNothing) {
   EXPECT_THROW(fajl::storeFile(dm.ZConnection(), own.path(), file), FileStoreError);
   const QString locked = writeFile(QStringLiteral("titkos.pdf"), "x");
   QFile::setPermissions(locked, QFileDevice::WriteOwner);
-  if (!QFile(locked).open(QIODevice::ReadOnly))  // root reads every file whatever its mode
+  if (!QFile(locked).open(QIODevice::ReadOnly)) {  // root reads every file whatever its mode
     EXPECT_THROW(fajl::storeFile(dm.ZConnection(), locked, file), FileStoreError);
+  }
   fajl::NewFile lost = file;
   lost.cel_mappa_kod = root + 999;
   EXPECT_THROW(fajl::storeFile(dm.ZConnection(), writeFile(QStringLiteral("a.txt"), "a"), lost), FileStoreError);
@@ -95,7 +96,7 @@ TEST_F(StoreTest, UnreadableFilesAndMissingFoldersStoreNothing) {
                FileStoreError);
 }
 
-TEST_F(StoreTest, ChangedContentIsStoredWithItsNewSizeAndTime) {
+TEST_F(FilesStore, ChangedContentIsStoredWithItsNewSizeAndTime) {
   const int kod = addItem(0, root, QStringLiteral("jegyzet"), QStringLiteral("TXT"), 1, 10, QStringLiteral("admin"),
                           QStringLiteral("1,1,1,1,1,1"), "regi");
   const QByteArray longer("új, hosszabb tartalom\r\n");
@@ -111,7 +112,7 @@ TEST_F(StoreTest, ChangedContentIsStoredWithItsNewSizeAndTime) {
                FileStoreError);
 }
 
-TEST_F(StoreTest, DeletingAFolderTakesItsWholeSubtreeAndNothingElse) {
+TEST_F(FilesStore, DeletingAFolderTakesItsWholeSubtreeAndNothingElse) {
   const int folder = addItem(1, root, QStringLiteral("Szerződések"), {}, 1, 0);
   const int sub = addItem(1, folder, QStringLiteral("2026"), {}, 1, 0);
   const int subsub = addItem(1, sub, QStringLiteral("Május"), {}, 1, 0);
@@ -128,7 +129,7 @@ TEST_F(StoreTest, DeletingAFolderTakesItsWholeSubtreeAndNothingElse) {
   EXPECT_EQ(fajl::rootFolder(dm.ZConnection()), root);
 }
 
-TEST_F(StoreTest, AFailingDeleteLeavesTheWholeSubtree) {
+TEST_F(FilesStore, AFailingDeleteLeavesTheWholeSubtree) {
   const int folder = addItem(1, root, QStringLiteral("Szerződések"), {}, 1, 0);
   const int sub = addItem(1, folder, QStringLiteral("2026"), {}, 1, 0);
   addItem(0, sub, QStringLiteral("b"), QStringLiteral("PDF"), 1, 0);
@@ -141,7 +142,7 @@ TEST_F(StoreTest, AFailingDeleteLeavesTheWholeSubtree) {
   EXPECT_FALSE(dm.ZConnection().inTransaction());
 }
 
-TEST_F(StoreTest, FiftyMegabytesGoInAndComeBackByteForByte) {
+TEST_F(FilesStore, FiftyMegabytesGoInAndComeBackByteForByte) {
   const QByteArray content = randomBytes(50 * 1024 * 1024);
   const QString path = writeFile(QStringLiteral("nagy.bin"), content);
   const int kod = fajl::storeFile(dm.ZConnection(), path, {root, {1, 0, 0}, {}, QStringLiteral("admin")});
