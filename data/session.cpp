@@ -151,6 +151,32 @@ PgResult Session::run(const QString& sql, const QVector<QVariant>& params, int r
   return PgResult(result);
 }
 
+long Session::copyIn(const QString& sql, const std::function<QByteArray()>& next) {
+  if (!m_conn) throw DbError(QStringLiteral("Nincs adatbázis kapcsolat."), QStringLiteral("08003"));
+  sql::requireNoNul(sql);
+  if (!m_autoCommit && !inTransaction()) command("BEGIN");
+  PGresult* started = PQexec(m_conn, sql.toUtf8().constData());
+  if (!started || PQresultStatus(started) != PGRES_COPY_IN) raise(started);
+  PQclear(started);
+  const auto finish = [this](const char* abandon) {
+    PQputCopyEnd(m_conn, abandon);
+    PgResult last;
+    while (PGresult* result = PQgetResult(m_conn)) {
+      if (PQresultStatus(result) != PGRES_COMMAND_OK && !abandon) raise(result);
+      last = PgResult(result);
+    }
+    return last;
+  };
+  try {
+    for (QByteArray piece = next(); !piece.isEmpty(); piece = next())
+      if (PQputCopyData(m_conn, piece.constData(), static_cast<int>(piece.size())) != 1) break;
+  } catch (...) {
+    finish("abandoned by the client");
+    throw;
+  }
+  return finish(nullptr).affectedRows();
+}
+
 void Session::setAutoCommit(bool on) {
   if (on == m_autoCommit) return;
   const bool pending = on && isConnected() && inTransaction();

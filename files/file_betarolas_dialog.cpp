@@ -65,8 +65,8 @@ FileBetarolasDialogForm::FileBetarolasDialogForm(QWidget* parent) : QDialog(pare
   Edit_leiras->setMaxLength(500);
 
   Rogzites = makeAction(this, QStringLiteral("Rogzites"), QStringLiteral("Rögzítés"), QStyle::SP_DialogSaveButton);
-  Scan = makeAction(this, QStringLiteral("Scan"), QStringLiteral("Szkennelés (SANE eszközzel)"),
-                    QStyle::SP_DesktopIcon);
+  Scan =
+      makeAction(this, QStringLiteral("Scan"), QStringLiteral("Szkennelés (SANE eszközzel)"), QStyle::SP_DesktopIcon);
   Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"), QStyle::SP_MessageBoxQuestion);
   Segitseg->setEnabled(false);
   Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);

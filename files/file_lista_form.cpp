@@ -110,8 +110,8 @@ FileListaForm::FileListaForm(QWidget* parent) : QDialog(parent) {
         .setValue(fajl::kbytes(q.field(QStringLiteral("file_size_byte")).asLargeInt()));
   });
   const QList<std::pair<const char*, QString>> titles{
-      {"nev", QStringLiteral("Fájlnév")},       {"kiterjesztes", QStringLiteral("KIT")},
-      {"betoltve", QStringLiteral("Betöltve")}, {"modositva", QStringLiteral("Utoljára módosítva")},
+      {"nev", QStringLiteral("Fájlnév")},          {"kiterjesztes", QStringLiteral("KIT")},
+      {"betoltve", QStringLiteral("Betöltve")},    {"modositva", QStringLiteral("Utoljára módosítva")},
       {"file_size_byte", QStringLiteral("Méret")}, {"leiras", QStringLiteral("Leírás")}};
   for (const auto& [field, title] : titles) m_query->fieldSetup(QLatin1String(field)).displayLabel = title;
   m_query->fieldSetup(QStringLiteral("file_size_byte")).displayFormat = QStringLiteral("###,###,###,### Byte");
@@ -126,10 +126,10 @@ FileListaForm::FileListaForm(QWidget* parent) : QDialog(parent) {
   Panel_adat->setContentsMargins(8, 2, 8, 2);
 
   FileDBGrid = new DBGrid(QStringLiteral("FileDBGrid"), this);
-  DatasetModel* model =
-      FileDBGrid->setDataset(m_query, {QStringLiteral("nev"), QStringLiteral("kiterjesztes"), QStringLiteral("betoltve"),
-                                       QStringLiteral("modositva"), QStringLiteral("file_size_byte"),
-                                       QStringLiteral("file_size_kbyte"), QStringLiteral("leiras")});
+  DatasetModel* model = FileDBGrid->setDataset(
+      m_query,
+      {QStringLiteral("nev"), QStringLiteral("kiterjesztes"), QStringLiteral("betoltve"), QStringLiteral("modositva"),
+       QStringLiteral("file_size_byte"), QStringLiteral("file_size_kbyte"), QStringLiteral("leiras")});
   model->setEditable(false);
   FileDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FileDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -180,10 +180,10 @@ void FileListaForm::buildActions() {
   Megnyitas = makeAction(this, QStringLiteral("Megnyitas"), QStringLiteral("Megnyitás"), QStyle::SP_DialogOpenButton);
   UjFajl = makeAction(this, QStringLiteral("UjFajl"), QStringLiteral("Új fájl betárolása"), QStyle::SP_FileIcon);
   Torles = makeAction(this, QStringLiteral("Torles"), QStringLiteral("Törlés"), QStyle::SP_TrashIcon);
-  Kimasolas = makeAction(this, QStringLiteral("Kimasolas"), QStringLiteral("Másolat készítés"),
-                         QStyle::SP_DialogSaveButton);
-  Tulajdonsagok = makeAction(this, QStringLiteral("Tulajdonsagok"), QStringLiteral("Tulajdonságok"),
-                             QStyle::SP_FileDialogInfoView);
+  Kimasolas =
+      makeAction(this, QStringLiteral("Kimasolas"), QStringLiteral("Másolat készítés"), QStyle::SP_DialogSaveButton);
+  Tulajdonsagok =
+      makeAction(this, QStringLiteral("Tulajdonsagok"), QStringLiteral("Tulajdonságok"), QStyle::SP_FileDialogInfoView);
   RefreshFile = makeAction(this, QStringLiteral("RefreshFile"), QStringLiteral("Frissítés"), QStyle::SP_BrowserReload);
   RefreshAll = makeAction(this, QStringLiteral("RefreshAll"), QStringLiteral("Frissítés"), QStyle::SP_BrowserReload);
   RefreshAll->setShortcut(QKeySequence(Qt::Key_F12));
@@ -325,8 +325,9 @@ void FileListaForm::openWorkingCopy(int kod, const QString& workingFile) {
   const FileWatch watch(workingFile);
   FileOpener& opener = FileOpener::instance();
   if (!opener.openFile(workingFile)) {
-    Dialogs::instance().error(QCoreApplication::applicationName(),
-                              QStringLiteral("Hiba a megnyitáskor.\r\rA hibás sor:\r") + opener.commandLine(workingFile));
+    Dialogs::instance().error(
+        QCoreApplication::applicationName(),
+        QStringLiteral("Hiba a megnyitáskor.\r\rA hibás sor:\r") + opener.commandLine(workingFile));
     return;
   }
   waitForEditing(watch);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <stdexcept>
 
@@ -21,10 +20,10 @@ class FileStoreError : public std::runtime_error {
   QString m_message;
 };
 
-// The file store's work on the database. Contents travel as binary bytea in one
-// statement each way: a file is read into memory once, in chunks, and handed to the
-// client library without a further copy; a stored file is asked for in binary form and
-// written to disk straight from the result, in chunks.
+// The file store's work on the database. Contents travel in pieces, so a large file is
+// never held whole in memory: a file goes up through a binary COPY into a temporary
+// table, from which one INSERT or UPDATE takes it with its other columns in the same
+// transaction; a stored file comes down in binary slices read in one snapshot.
 namespace fajl {
 
 // The largest file a bytea column takes, with room for the statement around it.
@@ -37,10 +36,6 @@ TFileEgyseg GetFileEgysegInfo(Session& session, int kod);
 int rootFolder(Session& session);
 // The items directly in a folder.
 int directItemCount(Session& session, int folder);
-
-// The whole content of a file on disk, read in chunks into one buffer of its size.
-// Throws FileStoreError when it cannot be read or is too large to store.
-QByteArray readFileContent(const QString& path);
 
 // What a new file gets besides its content.
 struct NewFile {

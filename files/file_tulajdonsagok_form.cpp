@@ -42,7 +42,9 @@ W* named(W* widget, const char* name) {
   return widget;
 }
 
-QString dateText(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
+QString dateText(const QDate& date) {
+  return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd.")) : QString();
+}
 
 QString dateTimeText(const QVariant& value) {
   const QDateTime time = value.toDateTime();
@@ -106,9 +108,7 @@ void FileTarTulajdonsagokForm::buildFields() {
   PanelFej = named(new QLabel(QStringLiteral("Tulajdonságok"), this), "PanelFej");
   PanelFej->setAlignment(Qt::AlignCenter);
   PanelFej->setMinimumHeight(32);
-  const auto group = [this](const char* name, const QString& title) {
-    return named(new QGroupBox(title, this), name);
-  };
+  const auto group = [this](const char* name, const QString& title) { return named(new QGroupBox(title, this), name); };
   const auto check = [this](const char* name, const QString& text) { return named(new QCheckBox(text, this), name); };
 
   QGroupBox* nev = group("GroupBox_nev", QStringLiteral(" Fájl neve "));

@@ -152,7 +152,8 @@ void scanPage(const QString& deviceName, const QString& pngPath) {
   }
   QSaveFile out(pngPath);
   if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit())
-    throw ScanError(QStringLiteral("A szkennelt kép nem írható: ") + pngPath + QStringLiteral("\r") + out.errorString());
+    throw ScanError(QStringLiteral("A szkennelt kép nem írható: ") + pngPath + QStringLiteral("\r") +
+                    out.errorString());
 }
 
 }  // namespace zelvik::scanner

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +22,7 @@
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/dialogs.h"
+#include "data/paths.h"
 #include "files/file_betarolas_dialog.h"
 #include "files/file_lista_form.h"
 #include "files/file_masolat_form.h"
@@ -96,11 +97,13 @@ struct FilesListaForm : FilesFixture {
     return names;
   }
 
-  void select(const QString& nev) { ASSERT_TRUE(list.query()->locate(QStringLiteral("nev"), nev)) << nev.toStdString(); }
+  void select(const QString& nev) {
+    ASSERT_TRUE(list.query()->locate(QStringLiteral("nev"), nev)) << nev.toStdString();
+  }
 
   QString row(int kod, const QString& columns) {
-    return db.scalar(QStringLiteral("SELECT concat_ws('|', ") + columns + QStringLiteral(") FROM fajl_tar WHERE kod = ") +
-                     QString::number(kod));
+    return db.scalar(QStringLiteral("SELECT concat_ws('|', ") + columns +
+                     QStringLiteral(") FROM fajl_tar WHERE kod = ") + QString::number(kod));
   }
 
   ScriptedDialogs dialogs;
@@ -201,7 +204,8 @@ TEST_F(FilesListaForm, AFolderWithItemsIsDeletedAfterTwoQuestionsWithItsWholeSub
     ASSERT_EQ(dialogs.calls().size(), 2u);
     EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("Figyelmeztetés az adatok végeleges törlésére"));
     EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("Biztos benne, hogy törölni akarja a kijelölt mappát?"));
-    EXPECT_EQ(dialogs.calls()[1].text, QStringLiteral("A mappa teljes tartalmát is törölni fogja! Folytatja a törlést?"));
+    EXPECT_EQ(dialogs.calls()[1].text,
+              QStringLiteral("A mappa teljes tartalmát is törölni fogja! Folytatja a törlést?"));
 
     dialogs.clear();
     select(QStringLiteral("Szerződések"));
@@ -276,6 +280,18 @@ TEST_F(FilesListaForm, FilesThatCannotBeOpenedChangeNothing) {
     select(QStringLiteral("README"));
     list.Megnyitas->trigger();
     EXPECT_EQ(opener.opened.size(), 1);
+
+    // A working copy that cannot be written is reported and nothing is opened.
+    const QString blocked = GetProgramTempFolder() + QStringLiteral("file.png");
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/foglalt")));
+    dialogs.clear();
+    select(QStringLiteral("kep"));
+    list.Megnyitas->trigger();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_TRUE(dialogs.calls()[0].text.startsWith(QStringLiteral("A fájl nem írható: ") + blocked))
+        << dialogs.calls()[0].text.toStdString();
+    EXPECT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(row(kod, QStringLiteral("modositva IS NULL, convert_from(fajl, 'UTF8')")), QStringLiteral("t|png"));
 
     // An empty file opens like any other.
     opener.starts = true;
@@ -358,9 +374,9 @@ TEST_F(FilesListaForm, PropertiesLetOthersChangeOnlyTheLinksAndANewPartnerClears
     EXPECT_EQ(props.DBEdit_partner_kod_text->text(), QStringLiteral("Kovács Kft."));
     EXPECT_EQ(props.DBEdit_projekt_kod_text->text(), QStringLiteral("Irodaház (2026.01.05. - 2026.06.30.)"));
     EXPECT_EQ(props.DBLookupComboBox_tulajdonos_userid->currentText(), QStringLiteral("Másik Márk"));
-    for (QWidget* fixed : std::initializer_list<QWidget*>{props.DBEdit_nev, props.DBEdit_leiras, props.DBCheckBox_olvasas,
-                                                          props.DBCheckBox_torles, props.DBCheckBox_tulaj_olvasas,
-                                                          props.DBLookupComboBox_tulajdonos_userid})
+    for (QWidget* fixed : std::initializer_list<QWidget*>{
+             props.DBEdit_nev, props.DBEdit_leiras, props.DBCheckBox_olvasas, props.DBCheckBox_torles,
+             props.DBCheckBox_tulaj_olvasas, props.DBLookupComboBox_tulajdonos_userid})
       EXPECT_FALSE(fixed->isEnabled()) << fixed->objectName().toStdString();
     EXPECT_TRUE(props.SpeedButton_partner->isEnabled());
     partners.answer = {true, 2, QStringLiteral("Szabó Bt.")};
@@ -466,7 +482,8 @@ TEST_F(FilesDemo, TheDemoFilesAreRealFilesOfTheirTypes) {
   EXPECT_TRUE(ods.startsWith("PK"));
   EXPECT_EQ(ods.mid(30, 8), QByteArray("mimetype"));
   EXPECT_EQ(ods.mid(38, 46), QByteArray("application/vnd.oasis.opendocument.spreadsheet"));
-  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM fajl_tar WHERE file_size_byte <> coalesce(octet_length(fajl), 0)")),
+  EXPECT_EQ(db.scalar(QStringLiteral(
+                "SELECT count(*) FROM fajl_tar WHERE file_size_byte <> coalesce(octet_length(fajl), 0)")),
             QStringLiteral("0"));
 }
 

@@ -84,8 +84,7 @@ TEST(FilesQuery, RowActionsFollowTheOwnersOrTheOthersRights) {
       {item("admin", 0, 0, 1, 1), true, true},    // the owner: the owner's rights
       {item("admin", 1, 1, 0, 0), false, false},  // the others' rights do not help the owner
       {item("masik", 0, 0, 1, 1), false, false},  // not the owner, no right for others
-      {item("masik", 1, 0, 0, 0), false, true},
-      {item("masik", 0, 1, 0, 0), true, false},
+      {item("masik", 1, 0, 0, 0), false, true},  {item("masik", 0, 1, 0, 0), true, false},
   };
   for (const Case& c : cases) {
     const fajl::RowActions actions = fajl::rowActions(c.item, QStringLiteral("admin"));

@@ -2,9 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <utility>
 
 #include "data/clock.h"
 #include "data/db_error.h"
+#include "data/session.h"
 #include "files/file_store.h"
 #include "tests/files/files_fixture.h"
 
@@ -28,14 +30,15 @@ TEST_F(FilesStore, NewFileTakesTheFoldersRightsItsOwnerAndItsNames) {
   const int kod = fajl::storeFile(dm.ZConnection(), path, file);
   Clock::setFixed(QDateTime());
 
-  EXPECT_EQ(db.scalar(QStringLiteral(
-                "SELECT concat_ws('|', nev, kiterjesztes, mappa, mappa_kod, file_size_byte, leiras, partner_kod, "
-                "fesem_kod, projekt_kod, tulajdonos_userid, betoltve, modositva IS NULL, jogosultsag_olvasas, "
-                "jogosultsag_modositas, jogosultsag_torles, jogosultsag_tulaj_olvasas, jogosultsag_tulaj_modositas, "
-                "jogosultsag_tulaj_torles) FROM fajl_tar WHERE kod = ") +
-                      QString::number(kod)),
-            QStringLiteral("szerzodes|PDF|0|%1|15|Aláírt példány|1|0|10|admin|2026-07-01 09:30:00|t|1|0|1|0|1|0")
-                .arg(root));
+  EXPECT_EQ(
+      db.scalar(
+          QStringLiteral(
+              "SELECT concat_ws('|', nev, kiterjesztes, mappa, mappa_kod, file_size_byte, leiras, partner_kod, "
+              "fesem_kod, projekt_kod, tulajdonos_userid, betoltve, modositva IS NULL, jogosultsag_olvasas, "
+              "jogosultsag_modositas, jogosultsag_torles, jogosultsag_tulaj_olvasas, jogosultsag_tulaj_modositas, "
+              "jogosultsag_tulaj_torles) FROM fajl_tar WHERE kod = ") +
+          QString::number(kod)),
+      QStringLiteral("szerzodes|PDF|0|%1|15|Aláírt példány|1|0|10|admin|2026-07-01 09:30:00|t|1|0|1|0|1|0").arg(root));
   EXPECT_EQ(stored(kod), content);
 
   const TFileEgyseg item = fajl::GetFileEgysegInfo(dm.ZConnection(), kod);
@@ -92,8 +95,7 @@ TEST_F(FilesStore, UnreadableFilesAndMissingFoldersStoreNothing) {
   } catch (const FileStoreError& error) {
     EXPECT_TRUE(error.message().startsWith(QStringLiteral("A fájl nem írható: "))) << error.message().toStdString();
   }
-  EXPECT_THROW(fajl::writeContentTo(dm.ZConnection(), root, own.path() + QStringLiteral("/mappa.bin")),
-               FileStoreError);
+  EXPECT_THROW(fajl::writeContentTo(dm.ZConnection(), root, own.path() + QStringLiteral("/mappa.bin")), FileStoreError);
 }
 
 TEST_F(FilesStore, ChangedContentIsStoredWithItsNewSizeAndTime) {
@@ -108,8 +110,7 @@ TEST_F(FilesStore, ChangedContentIsStoredWithItsNewSizeAndTime) {
             QString::number(longer.size()) + QStringLiteral("|t"));
 
   db.exec(QStringLiteral("DELETE FROM fajl_tar WHERE kod = ") + QString::number(kod));
-  EXPECT_THROW(fajl::replaceContent(dm.ZConnection(), kod, writeFile(QStringLiteral("file.txt"), "x")),
-               FileStoreError);
+  EXPECT_THROW(fajl::replaceContent(dm.ZConnection(), kod, writeFile(QStringLiteral("file.txt"), "x")), FileStoreError);
 }
 
 TEST_F(FilesStore, DeletingAFolderTakesItsWholeSubtreeAndNothingElse) {
@@ -134,9 +135,10 @@ TEST_F(FilesStore, AFailingDeleteLeavesTheWholeSubtree) {
   const int sub = addItem(1, folder, QStringLiteral("2026"), {}, 1, 0);
   addItem(0, sub, QStringLiteral("b"), QStringLiteral("PDF"), 1, 0);
   // A row deep in the tree that the server refuses to delete.
-  db.exec(QStringLiteral("CREATE FUNCTION tilt() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                         "IF OLD.nev = 'b' THEN RAISE EXCEPTION 'zárolt sor'; END IF; RETURN OLD; END $$;"
-                         "CREATE TRIGGER tilt BEFORE DELETE ON fajl_tar FOR EACH ROW EXECUTE FUNCTION tilt();"));
+  db.exec(
+      QStringLiteral("CREATE FUNCTION tilt() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                     "IF OLD.nev = 'b' THEN RAISE EXCEPTION 'zárolt sor'; END IF; RETURN OLD; END $$;"
+                     "CREATE TRIGGER tilt BEFORE DELETE ON fajl_tar FOR EACH ROW EXECUTE FUNCTION tilt();"));
   EXPECT_THROW(fajl::deleteItem(dm.ZConnection(), folder), DbError);
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM fajl_tar")), QStringLiteral("4"));
   EXPECT_FALSE(dm.ZConnection().inTransaction());
@@ -157,6 +159,31 @@ TEST_F(FilesStore, FiftyMegabytesGoInAndComeBackByteForByte) {
   QFile back(copy);
   ASSERT_TRUE(back.open(QIODevice::ReadOnly));
   EXPECT_TRUE(back.readAll() == content);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilesStore, AnAbandonedUploadLeavesNothingAndTheSessionWorks) {
+  Session& session = dm.ZConnection();
+  session.exec(QStringLiteral("CREATE TEMP TABLE feltoltes (t text)"));
+  int pieces = 0;
+  const auto failing = [&]() -> QByteArray {
+    if (++pieces == 1) return QByteArray("első sor\n");
+    throw FileStoreError(QStringLiteral("megszakítva"));
+  };
+  EXPECT_THROW(session.copyIn(QStringLiteral("COPY feltoltes FROM STDIN"), failing), FileStoreError);
+  EXPECT_EQ(session.exec(QStringLiteral("SELECT count(*) FROM feltoltes")).text(0, 0), QStringLiteral("0"));
+
+  // A refused row is the server's error, and the next copy goes through.
+  bool sent = false;
+  const auto bad = [&]() -> QByteArray { return std::exchange(sent, true) ? QByteArray() : QByteArray("a\tb\n"); };
+  EXPECT_THROW(session.copyIn(QStringLiteral("COPY feltoltes FROM STDIN"), bad), DbError);
+  sent = false;
+  const auto good = [&]() -> QByteArray { return std::exchange(sent, true) ? QByteArray() : QByteArray("a\nb\n"); };
+  EXPECT_EQ(session.copyIn(QStringLiteral("COPY feltoltes FROM STDIN"), good), 2);
+  EXPECT_FALSE(session.inTransaction());
 }
 
 }  // namespace
