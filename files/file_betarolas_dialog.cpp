@@ -186,7 +186,10 @@ void FileBetarolasDialogForm::ScanExecute() {
     return;
   }
   QStringList names, labels;
-  for (const ScanDevice& device : found) names << device.name, labels << device.label;
+  for (const ScanDevice& device : found) {
+    names << device.name;
+    labels << device.label;
+  }
   const QString device = chooseSource(names, labels);
   if (device.isEmpty()) {
     Dialogs::instance().info(QCoreApplication::applicationName(), QStringLiteral("Cancelled"));
