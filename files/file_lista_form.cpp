@@ -99,7 +99,7 @@ FileListaForm::FileListaForm(QWidget* parent) : QDialog(parent) {
   setObjectName(kFormName);
   setWindowTitle(QStringLiteral("Kapcsolódó fájlok"));
 
-  Session* session = TDM::exists() ? &mainSession() : nullptr;
+  Session* session = &mainSession();
   m_query = new Dataset(this, session, QStringLiteral("FajlZQuery"));
   m_query->setSql(fajl::listLines());
   m_query->setReadOnly(true);

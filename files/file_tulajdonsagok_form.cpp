@@ -67,7 +67,7 @@ QString projektText(int partner, int projekt) {
 FileTarTulajdonsagokForm::FileTarTulajdonsagokForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("file_Tar_tulajdonsagokForm"));
   setWindowTitle(QStringLiteral("Tulajdonságok"));
-  Session* session = TDM::exists() ? &TDM::instance().ZConnection() : nullptr;
+  Session* session = &TDM::instance().ZConnection();
   m_item = new Dataset(this, session, QStringLiteral("fajl_tarZQuery"));
   m_item->setSql({QStringLiteral("SELECT nev, kiterjesztes, betoltve, modositva, kod, mappa, mappa_kod,"),
                   QStringLiteral("             tulajdonos, file_size_byte, leiras,"),
