@@ -446,10 +446,12 @@ struct FilesDemo : ::testing::Test {
     CurrentUser().UserId = QStringLiteral("admin");
     dm.SetSetup(QStringLiteral("admin"));
     InitColorSchemes();
-    for (QWidget* window : std::initializer_list<QWidget*>{&list, &props}) WindowRegistry::instance().add(window);
+    for (QWidget* window : std::initializer_list<QWidget*>{&list, &props, &store, &copy})
+      WindowRegistry::instance().add(window);
   }
   ~FilesDemo() override {
-    for (QWidget* window : std::initializer_list<QWidget*>{&list, &props}) WindowRegistry::instance().remove(window);
+    for (QWidget* window : std::initializer_list<QWidget*>{&list, &props, &store, &copy})
+      WindowRegistry::instance().remove(window);
     ClearColorSchemes();
   }
   void save(QWidget& window, const QString& name) {
@@ -467,6 +469,8 @@ struct FilesDemo : ::testing::Test {
   ScriptedModal modal;
   FileListaForm list;
   FileTarTulajdonsagokForm props;
+  FileBetarolasDialogForm store;
+  FileMasolatKeszitesForm copy;
 };
 
 TEST_F(FilesDemo, TheDemoFilesAreRealFilesOfTheirTypes) {
@@ -490,8 +494,9 @@ TEST_F(FilesDemo, TheDemoFilesAreRealFilesOfTheirTypes) {
 TEST_F(FilesDemo, PicturesOfTheListAndItsProperties) {
   modal.setHandler([&](QDialog& dialog) {
     QApplication::processEvents();
-    if (&dialog == &props) {
-      save(props, QStringLiteral("file_Tar_tulajdonsagokForm.png"));
+    if (&dialog != &list) {
+      if (&dialog == &store) store.chooseFile(QStringLiteral("/home/anna/felmeres.pdf"));
+      save(dialog, dialog.objectName() + QStringLiteral(".png"));
       return int(QDialog::Rejected);
     }
     list.resize(1100, 420);
@@ -505,10 +510,13 @@ TEST_F(FilesDemo, PicturesOfTheListAndItsProperties) {
     EXPECT_TRUE(list.query()->locate(QStringLiteral("nev"), QStringLiteral("Vallalkozasi_szerzodes_alairt")));
     EXPECT_TRUE(list.Megnyitas->isEnabled());
     list.Tulajdonsagok->trigger();
+    list.Kimasolas->trigger();
+    list.UjFajl->trigger();
     return int(QDialog::Rejected);
   });
   ShowModalByName(QStringLiteral("file_listaForm"), {{"partner_kod", 2}});
-  EXPECT_EQ(modal.shown(), 2);
+  EXPECT_EQ(modal.shown(), 4);
+  EXPECT_EQ(copy.FilenameEdit1->text(), QDir::homePath() + QStringLiteral("/Vallalkozasi_szerzodes_alairt.PDF"));
 }
 
 }  // namespace
