@@ -12,6 +12,10 @@
 #include "cashflow/projekt_idorend_form.h"
 #include "cashflow/projekt_vevo_lista_form.h"
 #include "cashflow/projekt_osszesito_form.h"
+#include "files/file_betarolas_dialog.h"
+#include "files/file_lista_form.h"
+#include "files/file_masolat_form.h"
+#include "files/file_tulajdonsagok_form.h"
 #include "partners/munkatars_form.h"
 #include "partners/partner_form.h"
 #include "print/export_window.h"
@@ -69,12 +73,20 @@ int runProgram() {
   shell.addWindow(&munkatarsForm);
   zelvik::ProjektOsszesitoForm projektOsszesitoForm;
   shell.addWindow(&projektOsszesitoForm);
+  zelvik::FileListaForm fileListaForm;
+  shell.addWindow(&fileListaForm);
   zelvik::ProjektekListaForm projektekListaForm;
   shell.addWindow(&projektekListaForm);
   zelvik::MemoEditorForm memoEditorForm;
   shell.addWindow(&memoEditorForm);
   zelvik::ProjektIdorendForm projektIdorendForm;
   shell.addWindow(&projektIdorendForm);
+  zelvik::FileMasolatKeszitesForm fileMasolatKeszitesForm;
+  shell.addWindow(&fileMasolatKeszitesForm);
+  zelvik::FileBetarolasDialogForm fileBetarolasDialogForm;
+  shell.addWindow(&fileBetarolasDialogForm);
+  zelvik::FileTarTulajdonsagokForm fileTarTulajdonsagokForm;
+  shell.addWindow(&fileTarTulajdonsagokForm);
   zelvik::ProjektForm projektForm;
   shell.addWindow(&projektForm);
   zelvik::ProjektVevoListaForm projektVevoListaForm;

@@ -48,8 +48,12 @@ log "summary table figures against psql"
 
 log "export window: text file and spreadsheet against psql's \\copy"
 "$ZELVIK_BUILD/bench/bench_export" 100000 5
+
 log "list report to PDF through the print panel against its text export"
 "$ZELVIK_BUILD/bench/bench_report_pdf" 10000 5
 
 log "timeline summary: weekly period table of every project against psql"
 "$ZELVIK_BUILD/bench/bench_period_table" 5
+
+log "file store: storing and copying a 200 MB file, peak memory against its size"
+"$ZELVIK_BUILD/bench/bench_file_store" 200

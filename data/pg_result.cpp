@@ -195,6 +195,10 @@ QString PgResult::text(int row, int column) const {
   return QString::fromUtf8(PQgetvalue(get(), row, column), PQgetlength(get(), row, column));
 }
 
+const char* PgResult::rawValue(int row, int column) const { return PQgetvalue(get(), row, column); }
+
+qsizetype PgResult::rawLength(int row, int column) const { return PQgetlength(get(), row, column); }
+
 QVariant PgResult::value(int row, int column) const {
   return convertPgText(columnType(column), PQgetvalue(get(), row, column), PQgetlength(get(), row, column),
                        isNull(row, column));

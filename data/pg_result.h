@@ -47,6 +47,10 @@ class PgResult {
   // The server's text form of the value (empty for null).
   QString text(int row, int column) const;
   QVariant value(int row, int column) const;
+  // The value's bytes as the server sent them, without a copy (the binary form for a
+  // result asked in binary); valid while the result lives.
+  const char* rawValue(int row, int column) const;
+  qsizetype rawLength(int row, int column) const;
   // Rows matched by an UPDATE or DELETE (CLIENT_FOUND_ROWS semantics of PostgreSQL).
   long affectedRows() const;
 

@@ -121,7 +121,11 @@ void Session::raise(PGresult* result) {
   throw DbError(message, state);
 }
 
-PgResult Session::exec(const QString& sql, const QVector<QVariant>& params) {
+PgResult Session::exec(const QString& sql, const QVector<QVariant>& params) { return run(sql, params, 0); }
+
+PgResult Session::execBinary(const QString& sql, const QVector<QVariant>& params) { return run(sql, params, 1); }
+
+PgResult Session::run(const QString& sql, const QVector<QVariant>& params, int resultFormat) {
   if (!m_conn) throw DbError(QStringLiteral("Nincs adatbázis kapcsolat."), QStringLiteral("08003"));
   // Texts are checked before anything is sent, so a refused one leaves no transaction begun.
   sql::requireNoNul(sql);
@@ -138,12 +142,39 @@ PgResult Session::exec(const QString& sql, const QVector<QVariant>& params) {
   }
   if (!m_autoCommit && !inTransaction()) command("BEGIN");
   const QByteArray text = sql.toUtf8();
-  PGresult* result = params.isEmpty() ? PQexec(m_conn, text.constData())
-                                      : PQexecParams(m_conn, text.constData(), n, types.data(), values.data(),
-                                                     lengths.data(), formats.data(), 0);
+  PGresult* result = params.isEmpty() && resultFormat == 0
+                         ? PQexec(m_conn, text.constData())
+                         : PQexecParams(m_conn, text.constData(), n, types.data(), values.data(), lengths.data(),
+                                        formats.data(), resultFormat);
   const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) raise(result);
   return PgResult(result);
+}
+
+long Session::copyIn(const QString& sql, const std::function<QByteArray()>& next) {
+  if (!m_conn) throw DbError(QStringLiteral("Nincs adatbázis kapcsolat."), QStringLiteral("08003"));
+  sql::requireNoNul(sql);
+  if (!m_autoCommit && !inTransaction()) command("BEGIN");
+  PGresult* started = PQexec(m_conn, sql.toUtf8().constData());
+  if (!started || PQresultStatus(started) != PGRES_COPY_IN) raise(started);
+  PQclear(started);
+  const auto finish = [this](const char* abandon) {
+    PQputCopyEnd(m_conn, abandon);
+    PgResult last;
+    while (PGresult* result = PQgetResult(m_conn)) {
+      if (PQresultStatus(result) != PGRES_COMMAND_OK && !abandon) raise(result);
+      last = PgResult(result);
+    }
+    return last;
+  };
+  try {
+    for (QByteArray piece = next(); !piece.isEmpty(); piece = next())
+      if (PQputCopyData(m_conn, piece.constData(), static_cast<int>(piece.size())) != 1) break;
+  } catch (...) {
+    finish("abandoned by the client");
+    throw;
+  }
+  return finish(nullptr).affectedRows();
 }
 
 void Session::setAutoCommit(bool on) {

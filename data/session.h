@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 #include "data/pg_result.h"
 
@@ -48,6 +49,14 @@ class Session : public QObject {
   // Runs SQL; with parameters it is one statement whose ":name" slots are already "$n".
   // Throws DbError with the server's message.
   PgResult exec(const QString& sql, const QVector<QVariant>& params = {});
+  // The same with the result in binary form: a bytea column arrives as its bytes, not
+  // as hex text twice their size (large stored files are read this way).
+  PgResult execBinary(const QString& sql, const QVector<QVariant>& params);
+  // Runs a "COPY ... FROM STDIN" and sends the rows' text piece by piece, as `next`
+  // hands it over, until `next` gives an empty piece: large contents travel without
+  // being held whole in memory. Returns the rows copied. When `next` throws, the copy is
+  // abandoned on the server (nothing of it stays) and the exception goes on.
+  long copyIn(const QString& sql, const std::function<QByteArray()>& next);
 
   bool autoCommit() const { return m_autoCommit; }
   // Without autocommit a transaction starts with the first statement and lasts until
@@ -81,6 +90,7 @@ class Session : public QObject {
   void connected();
 
  private:
+  PgResult run(const QString& sql, const QVector<QVariant>& params, int resultFormat);
   void log(const QString& queryName, const QString& queryClass, const QString& message) const;
   void reconnectLoop(const QString& queryName, const QString& queryClass, int timeoutSeconds);
   void loadCatalog(unsigned tableOid);

@@ -26,6 +26,7 @@
 #include "app/dressing.h"
 #include "app/field_binder.h"
 #include "app/guard.h"
+#include "app/modal.h"
 #include "app/sql_export.h"
 #include "app/text_editor.h"
 #include "data/current_user.h"
@@ -135,10 +136,15 @@ PartnerForm::PartnerForm(QWidget* parent) : MasterDataForm(partnerConfig(), pare
   szures_torles = newAction(this, "szures_torles", QStringLiteral("Szűrési feltételek törlése"), 55);
   szures_torles->setToolTip(QStringLiteral("Szűrési feltételek törlése"));
   SpeedButton_SzuresTorles->setIcon(actionIcon(55));
-  // The attached-files window is not part of the program yet.
   Kapcsolt_fajlok = newAction(this, "Kapcsolt_fajlok", QStringLiteral("Kapcsolt fájlok"), -1);
   Export = newAction(this, "Export", QStringLiteral("Export"), -1);
-  Kapcsolt_fajlok->setEnabled(false);
+  // Every file of the partner, whatever its project.
+  connect(Kapcsolt_fajlok, &QAction::triggered, this, [this] {
+    guarded([this] {
+      if (const int kod = currentKod(); kod != 0)
+        ShowModalByName(QStringLiteral("file_listaForm"), {{"partner_kod", kod}});
+    });
+  });
   connect(Export, &QAction::triggered, this, [this] { guarded([this] { ShowExportWindow(exportSql()); }); });
   PopupActionBar1->insertAction(OszlopKarbantartas, Kapcsolt_fajlok);
   PopupActionBar1->insertSeparator(OszlopKarbantartas);

@@ -62,7 +62,7 @@ TEST_F(PartnerFormTest, TheWindowHasItsTabsActionsAndMenu) {
   for (QAction* action : window.ActionToolBar1->actions())
     if (action->isVisible()) left << action->objectName();
   EXPECT_EQ(left, QStringList({"Ujtetel", "Torles", "Visszavonas"}));
-  EXPECT_FALSE(window.Kapcsolt_fajlok->isEnabled());
+  EXPECT_TRUE(window.Kapcsolt_fajlok->isEnabled());
   EXPECT_TRUE(window.Export->isEnabled());
   EXPECT_EQ(actionIconIndex(window.szures_torles), 55);
   EXPECT_EQ(window.szures_torles->toolTip(), QStringLiteral("Szűrési feltételek törlése"));
@@ -644,3 +644,44 @@ TEST_F(PartnerFormTest, SeveralRowsCanBeMarkedUntilARowIsChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stands for the attached-files window: takes the owner links as properties, as the real
+// one does.
+class FilesWindow : public QDialog {
+  Q_OBJECT
+  Q_PROPERTY(int partner_kod MEMBER partner_kod)
+  Q_PROPERTY(int projekt_kod MEMBER projekt_kod)
+
+ public:
+  FilesWindow() {
+    setObjectName(QStringLiteral("file_listaForm"));
+    WindowRegistry::instance().add(this);
+  }
+  ~FilesWindow() override { WindowRegistry::instance().remove(this); }
+  int partner_kod = -1;
+  int projekt_kod = 0;
+};
+
+TEST_F(PartnerFormTest, AttachedFilesOpenForTheCurrentPartnerWithEveryProject) {
+  addPartner(QStringLiteral("Alfa Kft."));
+  const int beta = addPartner(QStringLiteral("Béta Kft."));
+  showActive();
+  locate(beta);
+  FilesWindow files;
+  QStringList opened;
+  modal.setHandler([&](QDialog& dialog) {
+    opened << dialog.objectName();
+    return int(QDialog::Rejected);
+  });
+  window.Kapcsolt_fajlok->trigger();
+  EXPECT_EQ(opened, QStringList({"file_listaForm"}));
+  EXPECT_EQ(files.partner_kod, beta);
+  EXPECT_EQ(files.projekt_kod, 0);
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+}  // namespace
+
+#include "partner_form_test.moc"
