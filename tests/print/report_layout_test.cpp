@@ -16,6 +16,8 @@ using ReportLayoutTest = ReportFixture;
 
 TEST_F(ReportLayoutTest, BandsFollowInOrderOnThePageAndInThePdf) {
   Dataset& data = query(QStringLiteral("select * from proba_tetel order by kod"));
+  data.fieldSetup(QStringLiteral("kod")).displayFormat = QStringLiteral("000");    // no mask of its own: this one
+  data.fieldSetup(QStringLiteral("kelt")).displayFormat = QStringLiteral("yyyy");  // its own mask wins
   auto list = listReport(data);
   Band* pageHeader = list->addBand(BandType::PageHeader);
   pageHeader->add<Label>()->caption = QStringLiteral("Fejléc");
@@ -23,32 +25,11 @@ TEST_F(ReportLayoutTest, BandsFollowInOrderOnThePageAndInThePdf) {
   ASSERT_TRUE(layout({list.get()}, document));
   ASSERT_EQ(document.pages.size(), 1u);
   const Page& page = document.pages.front();
-  EXPECT_EQ(texts(page), (QStringList{"Fejléc",
-                                      "Tételek listája",
-                                      "Kód",
-                                      "Név",
-                                      "Összeg",
-                                      "Kelt",
-                                      "1",
-                                      "alma",
-                                      "0,10",
-                                      "2026.01.05",
-                                      "2",
-                                      "körte",
-                                      "0,20",
-                                      "2026.02.10",
-                                      "3",
-                                      "szilva",
-                                      "1 234 567,05",
-                                      "2026.03.15",
-                                      "4",
-                                      "őszibarack",
-                                      "-0,05",
-                                      "",
-                                      "Összesen:",
-                                      "1 234 567,30",
-                                      "Lap:",
-                                      "1"}));
+  EXPECT_EQ(texts(page).join(QLatin1Char('|')),
+            QStringLiteral("Fejléc|Tételek listája|Kód|Név|Összeg|Kelt|"
+                           "001|alma|0,10|2026.01.05|002|körte|0,20|2026.02.10|"
+                           "003|szilva|1 234 567,05|2026.03.15|004|őszibarack|-0,05||"
+                           "Összesen:|1 234 567,30|Lap:|1"));
   // Bands go down the page in order; the page footer sits on the bottom margin.
   const std::vector<BandType> order = {BandType::PageHeader, BandType::Title,   BandType::ColumnHeader,
                                        BandType::Detail,     BandType::Summary, BandType::PageFooter};
