@@ -147,6 +147,7 @@ TEST_F(ReportOutputTest, SpreadsheetHoldsNumbersDatesAndTextsInColumns) {
   auto list = listReport(data);
   Band* summary = list->band(BandType::Summary);
   for (const auto& control : summary->controls()) control->font.setBold(true);
+  static_cast<Sum*>(summary->controls().back().get())->mask = QStringLiteral("###,###,##0.00 Ft");
   Document document;
   ASSERT_TRUE(layout({list.get()}, document));
   const QString fileName = temp.path() + QStringLiteral("/lista.xlsx");
@@ -189,6 +190,7 @@ TEST_F(ReportOutputTest, SpreadsheetHoldsNumbersDatesAndTextsInColumns) {
   EXPECT_NE(cells.at(QStringLiteral("A7")).style, cells.at(QStringLiteral("A2")).style);
   const QByteArray styles = zipEntry(fileName, "xl/styles.xml");
   EXPECT_TRUE(styles.contains("formatCode=\"###,###,##0.00\"")) << styles.toStdString();
+  EXPECT_TRUE(styles.contains("formatCode=\"###,###,##0.00 \\F\\t\""));  // letters are literals
   EXPECT_TRUE(styles.contains("formatCode=\"yyyy.mm.dd\""));
   EXPECT_TRUE(styles.contains("<b/>"));
   EXPECT_TRUE(zipEntry(fileName, "xl/workbook.xml").contains("name=\"Tételek listája\""));
