@@ -225,6 +225,9 @@ TEST_F(ReportLayoutTest, CompositeReportsStartNewPagesAndNumberOn) {
   EXPECT_GT(last.size.width(), last.size.height());
   EXPECT_LT(document.pages.front().size.width(), document.pages.front().size.height());
   EXPECT_EQ(bandTexts(document.pages[1], BandType::Summary).last(), QStringLiteral("1 234 648,10"));
+  Document again;
+  ASSERT_TRUE(layout({b.get()}, again));
+  EXPECT_EQ(prepared, 2);  // every layout prepares the report anew
 }
 
 }  // namespace
@@ -246,7 +249,6 @@ TEST_F(ReportLayoutTest, NothingIsDrawnOutsideTheBandAndCutNumbersBecomeHashes) 
   list->page.paper = Paper::Custom;
   list->page.customWidthMm = 100;  // the band is 80 mm = 302.4 px wide
   Band* detail = list->band(BandType::Detail);
-  detail->control(QString())->enabled = true;
   const struct {
     int tag;
     double left;
