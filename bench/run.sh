@@ -45,3 +45,6 @@ log "project registry with balance columns against psql"
 
 log "summary table figures against psql"
 "$ZELVIK_BUILD/bench/bench_summary_figures" 5
+
+log "list report to PDF through the print panel against its text export"
+"$ZELVIK_BUILD/bench/bench_report_pdf" 10000 5
