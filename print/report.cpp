@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "print/report_private.h"
@@ -46,8 +48,73 @@ QSizeF paperMm(const PageSetup& setup) {
 double mmToPixels(double mm) { return mm / kMmPerInch * kPixelsPerInch; }
 double pixelsToMm(double pixels) { return pixels / kPixelsPerInch * kMmPerInch; }
 
-FontMeasure::FontMeasure(const QFont& font) : m_metrics(font, measuringDevice()) {
+namespace {
+
+// Letters drawn by their own glyph: nothing to join, reorder or combine and nothing
+// invisible. The lists' Hungarian and other Latin texts are made of these.
+bool standsAlone(char16_t c) {
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD) return false;
+  if (c < 0x300) return true;
+  return (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || (c >= 0x20A0 && c <= 0x20BF);
+}
+
+// Decorations and extra spacing are drawn by the text layout, not by the glyphs.
+bool plainGlyphs(const QFont& font) {
+  const bool unspaced = font.letterSpacingType() == QFont::PercentageSpacing
+                            ? font.letterSpacing() == 0 || font.letterSpacing() == 100
+                            : font.letterSpacing() == 0;
+  return unspaced && font.wordSpacing() == 0 && !font.underline() && !font.strikeOut() && !font.overline() &&
+         font.kerning() && font.capitalization() == QFont::MixedCase &&
+         (font.stretch() == QFont::AnyStretch || font.stretch() == QFont::Unstretched);
+}
+
+}  // namespace
+
+FontMeasure::FontMeasure(const QFont& font)
+    : m_metrics(font, measuringDevice()), m_raw(QRawFont::fromFont(QFont(font, measuringDevice()))) {
   for (int code = 0; code < kTabulated; ++code) m_advances[code] = m_metrics.horizontalAdvance(QChar(code));
+  std::fill(std::begin(m_glyphs), std::end(m_glyphs), 0);
+  m_glyphsAlone = m_raw.isValid() && plainGlyphs(font);
+  if (!m_glyphsAlone) return;
+  // The glyphs are used only where they advance as the shaped letters do: a font the
+  // system replaced or sized otherwise is shaped.
+  for (int code = 0; code < kTabulated; ++code) {
+    if (!standsAlone(char16_t(code))) continue;
+    const quint32 glyph = glyphOf(QChar(code));
+    QPointF advance;
+    if (glyph == 0 || !m_raw.advancesForGlyphIndexes(&glyph, &advance, 1) || advance.x() != m_advances[code]) continue;
+    m_glyphs[code] = glyph;
+  }
+}
+
+quint32 FontMeasure::glyphOf(QChar c) const {
+  quint32 glyph = 0;
+  int count = 1;
+  return m_raw.glyphIndexesForChars(&c, 1, &glyph, &count) && count == 1 ? glyph : 0;
+}
+
+bool FontMeasure::glyphsOf(const QString& text, QVarLengthArray<quint32, 128>& glyphs,
+                           QVarLengthArray<QPointF, 128>& advances) const {
+  if (!m_glyphsAlone) return false;
+  glyphs.resize(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (!standsAlone(c)) return false;
+    glyphs[i] = c < kTabulated ? m_glyphs[c] : glyphOf(text[i]);
+    if (glyphs[i] == 0) return false;
+  }
+  advances.resize(glyphs.size());
+  return glyphs.isEmpty() || m_raw.advancesForGlyphIndexes(glyphs.constData(), advances.data(), int(glyphs.size()),
+                                                           QRawFont::KernedAdvances);
+}
+
+double FontMeasure::width(const QString& text) const {
+  QVarLengthArray<quint32, 128> glyphs;
+  QVarLengthArray<QPointF, 128> advances;
+  if (!glyphsOf(text, glyphs, advances)) return m_metrics.horizontalAdvance(text);
+  double sum = 0;
+  for (const QPointF& advance : advances) sum += advance.x();
+  return sum;
 }
 
 double FontMeasure::estimate(const QString& text) const {
@@ -91,7 +158,7 @@ const QFontMetricsF& fontMetrics(const QFont& font) { return measureOf(font).met
 
 QPaintDevice* layoutDevice() { return measuringDevice(); }
 
-double textWidth(const QFont& font, const QString& text) { return fontMetrics(font).horizontalAdvance(text); }
+double textWidth(const QFont& font, const QString& text) { return measureOf(font).width(text); }
 
 double lineHeight(const QFont& font) { return fontMetrics(font).height(); }
 
