@@ -38,15 +38,21 @@ class FontMeasure {
   const QRawFont& rawFont() const { return m_raw; }
 
  private:
-  static constexpr int kTabulated = 0x180;  // Latin-1 and Latin Extended-A (ő, ű)
+  // Letters kept in tables: Latin-1 and Latin Extended-A (ő, ű), then punctuation and
+  // currency signs; -1 for others.
+  static int slotOf(char16_t c);
+  static constexpr int kSlots = 0x180 + 0x18 + 0x2F + 0x20;
   // The estimate, or a negative number for a text with letters outside the table.
   double estimate(const QString& text) const;
   quint32 glyphOf(QChar c) const;
+  // The kerning of a pair of tabulated letters, asked of the font once per pair.
+  double kerning(int left, int right) const;
   QFontMetricsF m_metrics;
   QRawFont m_raw;
   bool m_glyphsAlone = false;  // the font draws plain glyphs: no decoration or spacing
-  double m_advances[kTabulated];
-  quint32 m_glyphs[kTabulated];
+  double m_advances[kSlots];
+  quint32 m_glyphs[kSlots];              // 0: the letter is shaped
+  mutable std::vector<float> m_kerning;  // NaN: not asked yet
 };
 // The measure of a font, kept per font for the program's life (a list uses a few).
 const FontMeasure& measureOf(const QFont& font);
