@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
 
 #include "data/clock.h"
 #include "data/decimal.h"
@@ -472,3 +474,39 @@ TEST_F(ReportLayoutTest, BandsTallerThanThePageStayOnIt) {
 }
 
 }  // namespace
+
+// Texts are measured from letter advances and kerning pairs where no shaping is needed:
+// the widths must be the shaped widths, in every font, for kerned pairs, Hungarian
+// letters, punctuation, and texts that are still shaped.
+TEST(ReportTextWidth, EqualsTheShapedWidthOnTheLayoutDevice) {
+  QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+  device.setDotsPerMeterX(qRound(kPixelsPerInch / 25.4 * 1000.0));
+  device.setDotsPerMeterY(device.dotsPerMeterX());
+  QFont bold = defaultFont();
+  bold.setBold(true);
+  QFont large = defaultFont();
+  large.setPointSizeF(14);
+  large.setItalic(true);
+  QFont spaced = defaultFont();
+  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+  QFont serif(QStringLiteral("Liberation Serif"));
+  serif.setPointSizeF(9);
+  const char* const texts[] = {"",
+                               "AVAV",
+                               "To Yo LT P. Te",
+                               "Árvíztűrő tükörfúrógép ŐŰ őű",
+                               "1 234 567 890,12",
+                               "1111 – „idézet” … € 5‰",
+                               "e\u0301 combining",
+                               "nyíl → jobbra",
+                               "tab\there",
+                               "Ǆ ǅ ɐ ˝",
+                               "Партнер"};
+  for (const QFont& font : {defaultFont(), bold, large, spaced, serif}) {
+    const QFontMetricsF shaped(font, &device);
+    for (const char* text : texts) {
+      SCOPED_TRACE(font.key().toStdString() + " " + text);
+      EXPECT_DOUBLE_EQ(textWidth(font, QString::fromUtf8(text)), shaped.horizontalAdvance(QString::fromUtf8(text)));
+    }
+  }
+}

@@ -4,8 +4,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -109,6 +112,38 @@ QStringList sharedStrings(const QByteArray& xml) {
     if (reader.isStartElement() && reader.name() == QLatin1String("t")) strings << reader.readElementText();
   }
   return strings;
+}
+
+// The words of a PDF page with their boxes in points, as pdftotext places them.
+struct Word {
+  QString text;
+  double left = 0;
+  double right = 0;
+};
+
+std::vector<Word> pdfWords(const QString& fileName) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), fileName, QStringLiteral("-")});
+  process.waitForFinished(60000);
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+  std::vector<Word> words;
+  for (const QRegularExpressionMatch& m : word.globalMatch(html))
+    words.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+  return words;
+}
+
+double pointsOf(double pixels) { return pixels * 72.0 / kPixelsPerInch; }
+
+PageItem textItem(const QString& text, const QRectF& rect, const QFont& font, Align alignment, const QColor& color) {
+  PageItem item;
+  item.text = text;
+  item.rect = rect;
+  item.font = font;
+  item.alignment = alignment;
+  item.color = color;
+  return item;
 }
 
 TEST_F(ReportOutputTest, RtfHoldsTheLinesWithTabStopsPagesAndHungarianLetters) {
@@ -239,6 +274,88 @@ TEST_F(ReportOutputTest, FileThatCannotBeWrittenLeavesNothingAndSaysWhy) {
   ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
   const QByteArray content = replaced.readAll();
   EXPECT_TRUE(content.startsWith("{\\rtf1") && content.endsWith("}\n") && !content.contains('x' + QByteArray("xxx")));
+}
+
+// Texts of several fonts and colours share a page; texts that need shaping or a
+// decorated font are drawn apart from the others. Every text reads in its place and order.
+TEST_F(ReportOutputTest, TextsOfSeveralFontsAndColoursReadInOrderAtTheirAlignment) {
+  QFont bold = defaultFont();
+  bold.setBold(true);
+  bold.setPointSizeF(12);
+  QFont italic = defaultFont();
+  italic.setItalic(true);
+  QFont underlined = defaultFont();
+  underlined.setUnderline(true);
+  Page page{PageSetup{}.pageSizePixels(), {}};
+  const QRectF left(40, 100, 200, 17), right(300, 100, 150, 17), centre(40, 130, 200, 17);
+  page.items = {textItem(QStringLiteral("Kimutatás címe"), QRectF(40, 40, 400, 24), bold, Align::Left, Qt::black),
+                textItem(QStringLiteral("Árvíztűrő tükörfúrógép – 5%"), left, defaultFont(), Align::Left, Qt::black),
+                textItem(QStringLiteral("1 234 567,30"), right, defaultFont(), Align::Right, Qt::red),
+                textItem(QStringLiteral("AVAV Te P."), centre, italic, Align::Center, Qt::blue),
+                textItem(QStringLiteral("Aláhúzott"), QRectF(300, 130, 150, 17), underlined, Align::Right, Qt::black),
+                textItem(QStringLiteral("nyíl → jobbra"), QRectF(40, 160, 200, 17), bold, Align::Left, Qt::red)};
+  Document document;
+  document.pages.push_back(page);
+  const QString fileName = temp.path() + QStringLiteral("/betuk.pdf");
+  ASSERT_TRUE(writePdf(document, fileName));
+
+  QStringList lines;
+  for (const QString& line : pdfText(fileName).split(QLatin1Char('\n')))
+    if (!line.trimmed().isEmpty()) lines << line.simplified();
+  EXPECT_EQ(lines, (QStringList{"Kimutatás címe", "Árvíztűrő tükörfúrógép – 5% 1 234 567,30", "AVAV Te P. Aláhúzott",
+                                "nyíl → jobbra"}));
+
+  const std::vector<Word> words = pdfWords(fileName);
+  const auto word = [&](const char* text) {
+    for (const Word& w : words)
+      if (w.text == QString::fromUtf8(text)) return w;
+    ADD_FAILURE() << "no word " << text;
+    return Word{};
+  };
+  // Places agree with the layout's measure to a hundredth of a point or so.
+  EXPECT_NEAR(word("Árvíztűrő").left, pointsOf(left.left()), 0.05);
+  EXPECT_NEAR(word("567,30").right, pointsOf(right.right()), 0.05);
+  EXPECT_NEAR(word("Aláhúzott").right, pointsOf(450), 0.05);
+  // Kerned pairs keep the shaped width: "AVAV" is narrower than its letters side by side.
+  const double avav = textWidth(italic, QStringLiteral("AVAV"));
+  EXPECT_NEAR(word("AVAV").right - word("AVAV").left, pointsOf(avav), 0.05);
+  EXPECT_NEAR(word("AVAV").left, pointsOf(centre.center().x() - textWidth(italic, QStringLiteral("AVAV Te P.")) / 2),
+              0.05);
+}
+
+// A fill that the layout puts after a text covers it, as it did when every text was drawn
+// on its own.
+TEST_F(ReportOutputTest, FillDrawnAfterATextCoversIt) {
+  Page page{PageSetup{}.pageSizePixels(), {}};
+  const QRectF covered(40, 40, 200, 20), shown(40, 80, 200, 20);
+  page.items.push_back(textItem(QStringLiteral("Eltakart szöveg"), covered, defaultFont(), Align::Left, Qt::black));
+  page.items.push_back(textItem(QStringLiteral("Látható szöveg"), shown, defaultFont(), Align::Left, Qt::black));
+  PageItem fill;
+  fill.kind = PageItem::Kind::Fill;
+  fill.rect = covered;
+  fill.color = QColor(255, 255, 0);
+  page.items.push_back(fill);
+  Document document;
+  document.pages.push_back(page);
+  const QString fileName = temp.path() + QStringLiteral("/takaras.pdf");
+  ASSERT_TRUE(writePdf(document, fileName));
+  // At 96 dpi a pixel of the picture is a report pixel.
+  QProcess render;
+  render.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-singlefile"),
+                fileName, temp.path() + QStringLiteral("/kep")});
+  ASSERT_TRUE(render.waitForFinished(60000));
+  const QImage picture(temp.path() + QStringLiteral("/kep.png"));
+  ASSERT_FALSE(picture.isNull());
+  const auto darkPixels = [&](const QRectF& rect) {
+    int dark = 0;
+    for (int y = int(rect.top()) + 2; y < int(rect.bottom()) - 2; ++y)
+      for (int x = int(rect.left()) + 2; x < int(rect.right()) - 2; ++x) dark += qGray(picture.pixel(x, y)) < 128;
+    return dark;
+  };
+  EXPECT_EQ(darkPixels(covered), 0);
+  EXPECT_GT(darkPixels(shown), 50);
+  EXPECT_EQ(QColor(picture.pixel(int(covered.center().x()), int(covered.center().y()))), QColor(255, 255, 0));
 }
 
 TEST_F(ReportOutputTest, PrintingNeedsAPrinterAndTakesThePaperAndCopies) {
