@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QGlyphRun>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -84,20 +85,26 @@ bool paintDocument(const Document& document, QPrinter& printer, QPainter& painte
 namespace {
 
 // Draws the plain texts of a page at their baselines: a text was fitted into its rectangle
-// by the layout, so no rectangle layout is needed here. The glyphs of all texts of one font
-// and colour go out as one glyph run: Qt's PDF writer makes a text object of every text
-// drawn, and a long list would have tens of thousands of them. Glyphs are placed on whole
-// device dots, which keeps the PDF's page streams short (a dot of a 1200-dpi page is
-// 0.02 mm). Spaces leave no ink and are left out; text extraction sees the gap.
+// by the layout, so no rectangle layout is needed here. On PDF (files, and printers, which
+// get PDF) the glyphs of all texts of one font and colour go out as one glyph run: Qt's
+// PDF writer makes a text object of every text drawn, and a long list would have tens of
+// thousands of them. Glyphs are placed on whole device dots, which keeps the page streams
+// short (a dot of a 1200-dpi page is 0.02 mm). Spaces leave no ink and are left out; text
+// extraction sees the gap. The preview records its pages as pictures, which keep a glyph
+// run as outlines: there every text is drawn as a text.
 class TextPainter {
  public:
   TextPainter(QPainter& painter, double deviceDpi)
-      : m_painter(painter), m_base(painter.worldTransform()), m_dpi(deviceDpi), m_scale(deviceDpi / kPixelsPerInch) {}
+      : m_painter(painter),
+        m_base(painter.worldTransform()),
+        m_dpi(deviceDpi),
+        m_scale(deviceDpi / kPixelsPerInch),
+        m_glyphRuns(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) {}
 
   void add(const PageItem& item) {
     if (m_last == nullptr || m_last->font != item.font || m_last->color != item.color) m_last = &runOf(item);
     const FontMeasure& measure = *m_last->measure;
-    if (!measure.glyphsOf(item.text, m_glyphs, m_advances)) {
+    if (!m_glyphRuns || !measure.glyphsOf(item.text, m_glyphs, m_advances)) {
       drawShaped(item, measure);
       return;
     }
@@ -122,6 +129,12 @@ class TextPainter {
   // Whatever is drawn over queued texts waits for them.
   void before(const QRectF& rect) {
     if (m_queued && m_pending.intersects(rect)) flush();
+  }
+
+  // Frames and rich texts set a font and pen of their own.
+  void forget() {
+    m_font = nullptr;
+    m_penSet = false;
   }
 
   void flush() {
@@ -176,8 +189,15 @@ class TextPainter {
   // A text that needs shaping, or a font that decorates its letters, is drawn as a text.
   void drawShaped(const PageItem& item, const FontMeasure& measure) {
     flush();
-    m_painter.setFont(deviceFont(item.font, m_dpi));
-    m_painter.setPen(item.color);
+    if (!m_font || *m_font != item.font) {
+      m_painter.setFont(deviceFont(item.font, m_dpi));
+      m_font = &item.font;
+    }
+    if (!m_penSet || m_color != item.color) {
+      m_painter.setPen(item.color);
+      m_color = item.color;
+      m_penSet = true;
+    }
     m_painter.drawText(originOf(item, measure, measure.width(item.text)), item.text);
   }
 
@@ -185,12 +205,16 @@ class TextPainter {
   QTransform m_base;  // the device's own coordinates, before the scaling to report pixels
   double m_dpi;
   double m_scale;
+  bool m_glyphRuns;
   std::deque<Run> m_runs;
   Run* m_last = nullptr;
   QVarLengthArray<quint32, 128> m_glyphs;
   QVarLengthArray<QPointF, 128> m_advances;
   bool m_queued = false;
-  QRectF m_pending;  // where the queued glyphs are drawn
+  QRectF m_pending;               // where the queued glyphs are drawn
+  const QFont* m_font = nullptr;  // the painter's font and pen as texts drawn apart left them
+  QColor m_color;
+  bool m_penSet = false;
 };
 
 }  // namespace
@@ -210,10 +234,12 @@ void paintPage(QPainter& painter, const Page& page, double deviceDpi) {
         painter.setPen(QPen(item.color, 0.75));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(item.rect);
+        texts.forget();
         break;
       case PageItem::Kind::RichText:
         texts.flush();
         paintRichText(painter, item);
+        texts.forget();
         break;
       case PageItem::Kind::Text:
         if (!item.text.isEmpty()) texts.add(item);
