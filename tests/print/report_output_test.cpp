@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -15,6 +17,7 @@
 
 #include "data/decimal.h"
 #include "print/report.h"
+#include "print/report_private.h"
 #include "tests/print/report_fixture.h"
 
 using namespace zelvik;
@@ -356,6 +359,23 @@ TEST_F(ReportOutputTest, FillDrawnAfterATextCoversIt) {
   EXPECT_EQ(darkPixels(covered), 0);
   EXPECT_GT(darkPixels(shown), 50);
   EXPECT_EQ(QColor(picture.pixel(int(covered.center().x()), int(covered.center().y()))), QColor(255, 255, 0));
+}
+
+// The preview keeps its pages as pictures: texts go there as texts, never as the
+// outlines of their letters, or a long list's preview would take gigabytes.
+TEST(ReportPreviewPicture, KeepsTextsAsTexts) {
+  Page page{PageSetup{}.pageSizePixels(), {}};
+  qsizetype letters = 0;
+  for (int row = 0; row < 40; ++row) {
+    const QString text = QStringLiteral("Partner %1 Kereskedelmi Kft.").arg(row);
+    page.items.push_back(textItem(text, QRectF(40, 40 + 17 * row, 300, 17), defaultFont(), Align::Left, Qt::black));
+    letters += text.size();
+  }
+  QPicture picture;
+  QPainter painter(&picture);
+  paintPage(painter, page, 1200);
+  painter.end();
+  EXPECT_LT(picture.size(), 50 * letters);
 }
 
 TEST_F(ReportOutputTest, PrintingNeedsAPrinterAndTakesThePaperAndCopies) {
