@@ -3,6 +3,10 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <memory>
 
 #include "print/report_private.h"
@@ -46,15 +50,113 @@ QSizeF paperMm(const PageSetup& setup) {
 double mmToPixels(double mm) { return mm / kMmPerInch * kPixelsPerInch; }
 double pixelsToMm(double pixels) { return pixels / kPixelsPerInch * kMmPerInch; }
 
-FontMeasure::FontMeasure(const QFont& font) : m_metrics(font, measuringDevice()) {
-  for (int code = 0; code < kTabulated; ++code) m_advances[code] = m_metrics.horizontalAdvance(QChar(code));
+namespace {
+
+// Letters drawn by their own glyph: nothing to join, reorder or combine and nothing
+// invisible. The lists' Hungarian and other Latin texts are made of these.
+bool standsAlone(char16_t c) {
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD) return false;
+  if (c < 0x300) return true;
+  return (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || (c >= 0x20A0 && c <= 0x20BF);
+}
+
+// Decorations and extra spacing are drawn by the text layout, not by the glyphs.
+bool plainGlyphs(const QFont& font) {
+  const bool unspaced = font.letterSpacingType() == QFont::PercentageSpacing
+                            ? font.letterSpacing() == 0 || font.letterSpacing() == 100
+                            : font.letterSpacing() == 0;
+  return unspaced && font.wordSpacing() == 0 && !font.underline() && !font.strikeOut() && !font.overline() &&
+         font.kerning() && font.capitalization() == QFont::MixedCase &&
+         (font.stretch() == QFont::AnyStretch || font.stretch() == QFont::Unstretched);
+}
+
+}  // namespace
+
+int FontMeasure::slotOf(char16_t c) {
+  if (c < 0x180) return standsAlone(c) ? c : -1;
+  if (c >= 0x2010 && c <= 0x2027) return 0x180 + (c - 0x2010);
+  if (c >= 0x2030 && c <= 0x205E) return 0x198 + (c - 0x2030);
+  if (c >= 0x20A0 && c <= 0x20BF) return 0x1C7 + (c - 0x20A0);
+  return -1;
+}
+
+FontMeasure::FontMeasure(const QFont& font)
+    : m_metrics(font, measuringDevice()), m_raw(QRawFont::fromFont(QFont(font, measuringDevice()))) {
+  std::fill(std::begin(m_advances), std::end(m_advances), 0);
+  std::fill(std::begin(m_glyphs), std::end(m_glyphs), 0);
+  m_glyphsAlone = m_raw.isValid() && plainGlyphs(font);
+  for (char16_t c = 0; c < 0x20C0; ++c) {
+    const int slot = slotOf(c);
+    if (slot < 0) continue;
+    m_advances[slot] = m_metrics.horizontalAdvance(QChar(c));
+    // A glyph is used only where it advances as the shaped letter does: a font the
+    // system replaced or sized otherwise is shaped.
+    const quint32 glyph = m_glyphsAlone ? glyphOf(QChar(c)) : 0;
+    QPointF advance;
+    if (glyph != 0 && m_raw.advancesForGlyphIndexes(&glyph, &advance, 1) && advance.x() == m_advances[slot])
+      m_glyphs[slot] = glyph;
+  }
+  if (m_glyphsAlone) m_kerning.assign(kSlots * kSlots, std::numeric_limits<float>::quiet_NaN());
+}
+
+quint32 FontMeasure::glyphOf(QChar c) const {
+  quint32 glyph = 0;
+  int count = 1;
+  return m_raw.glyphIndexesForChars(&c, 1, &glyph, &count) && count == 1 ? glyph : 0;
+}
+
+double FontMeasure::kerning(int left, int right) const {
+  float& known = m_kerning[left * kSlots + right];
+  if (std::isnan(known)) {
+    const quint32 pair[2] = {m_glyphs[left], m_glyphs[right]};
+    QPointF advances[2];
+    m_raw.advancesForGlyphIndexes(pair, advances, 2, QRawFont::KernedAdvances);
+    known = float(advances[0].x() - m_advances[left]);
+  }
+  return known;
+}
+
+bool FontMeasure::glyphsOf(const QString& text, QVarLengthArray<quint32, 128>& glyphs,
+                           QVarLengthArray<QPointF, 128>& advances) const {
+  if (!m_glyphsAlone) return false;
+  glyphs.resize(text.size());
+  advances.resize(text.size());
+  bool tabulated = true;
+  int previous = -1;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const int slot = slotOf(text[i].unicode());
+    if (slot < 0 || m_glyphs[slot] == 0) {
+      if (!standsAlone(text[i].unicode())) return false;
+      glyphs[i] = glyphOf(text[i]);
+      if (glyphs[i] == 0) return false;
+      tabulated = false;
+      continue;
+    }
+    glyphs[i] = m_glyphs[slot];
+    advances[i] = QPointF(m_advances[slot], 0);
+    if (tabulated && previous >= 0) advances[i - 1].rx() += kerning(previous, slot);
+    previous = slot;
+  }
+  // Letters beyond the tables: the font gives the advances and their kerning.
+  return tabulated || m_raw.advancesForGlyphIndexes(glyphs.constData(), advances.data(), int(glyphs.size()),
+                                                    QRawFont::KernedAdvances);
+}
+
+double FontMeasure::width(const QString& text) const {
+  QVarLengthArray<quint32, 128> glyphs;
+  QVarLengthArray<QPointF, 128> advances;
+  if (!glyphsOf(text, glyphs, advances)) return m_metrics.horizontalAdvance(text);
+  double sum = 0;
+  for (const QPointF& advance : advances) sum += advance.x();
+  return sum;
 }
 
 double FontMeasure::estimate(const QString& text) const {
   double sum = 0;
   for (const QChar c : text) {
-    if (c.unicode() >= kTabulated) return -1;
-    sum += m_advances[c.unicode()];
+    const int slot = slotOf(c.unicode());
+    if (slot < 0) return -1;
+    sum += m_advances[slot];
   }
   return sum;
 }
@@ -71,7 +173,8 @@ QString FontMeasure::cut(const QString& text, double room) const {
   qsizetype length = 0;
   double sum = 0;
   for (const QChar c : text) {
-    sum += c.unicode() < kTabulated ? m_advances[c.unicode()] : m_metrics.horizontalAdvance(c);
+    const int slot = slotOf(c.unicode());
+    sum += slot >= 0 ? m_advances[slot] : m_metrics.horizontalAdvance(c);
     if (sum > room) break;
     ++length;
   }
@@ -91,7 +194,7 @@ const QFontMetricsF& fontMetrics(const QFont& font) { return measureOf(font).met
 
 QPaintDevice* layoutDevice() { return measuringDevice(); }
 
-double textWidth(const QFont& font, const QString& text) { return fontMetrics(font).horizontalAdvance(text); }
+double textWidth(const QFont& font, const QString& text) { return measureOf(font).width(text); }
 
 double lineHeight(const QFont& font) { return fontMetrics(font).height(); }
 

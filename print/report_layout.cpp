@@ -259,8 +259,11 @@ void Layouter::addToSums() {
 
 void Layouter::startPage(bool firstOfReport) {
   const PageSetup& setup = m_report->page;
+  // Pages of a list hold about as many items as the one before.
+  const size_t expected = m_doc.pages.empty() ? 0 : m_doc.pages.back().items.size();
   m_doc.pages.push_back(Page{setup.pageSizePixels(), {}});
   m_page = &m_doc.pages.back();
+  m_page->items.reserve(expected);
   ++m_pageNumber;
   m_left = mmToPixels(setup.leftMm);
   m_y = mmToPixels(setup.topMm);

@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -9,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <cmath>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 
@@ -80,43 +84,135 @@ bool paintDocument(const Document& document, QPrinter& printer, QPainter& painte
 
 namespace {
 
-// Draws the texts of a page at their baselines: a text was fitted into its rectangle by
-// the layout, so no rectangle layout is needed here, which makes long lists fast.
+// Draws the plain texts of a page at their baselines: a text was fitted into its rectangle
+// by the layout, so no rectangle layout is needed here. On PDF (files, and printers, which
+// get PDF) the glyphs of all texts of one font and colour go out as one glyph run: Qt's
+// PDF writer makes a text object of every text drawn, and a long list would have tens of
+// thousands of them. Glyphs are placed on whole device dots, which keeps the page streams
+// short (a dot of a 1200-dpi page is 0.02 mm). Spaces leave no ink and are left out; text
+// extraction sees the gap. The preview records its pages as pictures, which keep a glyph
+// run as outlines: there every text is drawn as a text.
 class TextPainter {
  public:
-  TextPainter(QPainter& painter, double deviceDpi) : m_painter(painter), m_dpi(deviceDpi) {}
+  TextPainter(QPainter& painter, double deviceDpi)
+      : m_painter(painter),
+        m_base(painter.worldTransform()),
+        m_dpi(deviceDpi),
+        m_scale(deviceDpi / kPixelsPerInch),
+        m_glyphRuns(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) {}
 
-  void draw(const PageItem& item) {
-    if (!m_font || *m_font != item.font) {
-      m_painter.setFont(deviceFont(item.font, m_dpi));
-      m_measure = &measureOf(item.font);
-      m_font = &item.font;
+  void add(const PageItem& item) {
+    if (m_last == nullptr || m_last->font != item.font || m_last->color != item.color) m_last = &runOf(item);
+    const FontMeasure& measure = *m_last->measure;
+    if (!m_glyphRuns || !measure.glyphsOf(item.text, m_glyphs, m_advances)) {
+      drawShaped(item, measure);
+      return;
     }
-    if (item.color != m_color || !m_penSet) {
-      m_painter.setPen(item.color);
-      m_color = item.color;
-      m_penSet = true;
+    double width = 0;
+    for (const QPointF& advance : m_advances) width += advance.x();
+    const QPointF origin = originOf(item, measure, width);
+    double x = origin.x();
+    const double y = std::round(origin.y() * m_scale);
+    for (qsizetype i = 0; i < m_glyphs.size(); ++i) {
+      if (item.text[i] != QLatin1Char(' ')) {
+        m_last->glyphs.append(m_glyphs[i]);
+        m_last->positions.append(QPointF(std::round(x * m_scale), y));
+      }
+      x += m_advances[i].x();
     }
-    const QFontMetricsF& metrics = m_measure->metrics();
-    double x = item.rect.left();
-    if (item.alignment == Align::Right) x = item.rect.right() - m_measure->width(item.text);
-    if (item.alignment == Align::Center) x = item.rect.center().x() - m_measure->width(item.text) / 2;
-    const double y =
-        item.rect.top() + (item.rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-    m_painter.drawText(QPointF(x, y), item.text);
+    const QFontMetricsF& metrics = measure.metrics();
+    const QRectF ink(origin.x(), origin.y() - metrics.ascent(), width, metrics.ascent() + metrics.descent());
+    m_pending = m_queued ? m_pending | ink | item.rect : ink | item.rect;
+    m_queued = true;
   }
 
-  // Rich texts set fonts and pens of their own.
+  // Whatever is drawn over queued texts waits for them.
+  void before(const QRectF& rect) {
+    if (m_queued && m_pending.intersects(rect)) flush();
+  }
+
+  // Frames and rich texts set a font and pen of their own.
   void forget() {
     m_font = nullptr;
     m_penSet = false;
   }
 
+  void flush() {
+    if (!m_queued) return;
+    m_painter.save();
+    m_painter.setWorldTransform(m_base);
+    for (Run& run : m_runs) {
+      if (run.glyphs.isEmpty()) continue;
+      QGlyphRun glyphs;
+      glyphs.setRawFont(run.deviceFont);
+      glyphs.setGlyphIndexes(run.glyphs);
+      glyphs.setPositions(run.positions);
+      m_painter.setPen(run.color);
+      m_painter.drawGlyphRun(QPointF(), glyphs);
+      run.glyphs.clear();
+      run.positions.clear();
+    }
+    m_painter.restore();
+    m_queued = false;
+  }
+
  private:
+  struct Run {
+    QFont font;
+    QColor color;
+    const FontMeasure* measure = nullptr;
+    QRawFont deviceFont;  // the measured font at the device's size
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+  };
+
+  Run& runOf(const PageItem& item) {
+    for (Run& run : m_runs)
+      if (run.font == item.font && run.color == item.color) return run;
+    Run& run = m_runs.emplace_back();
+    run.font = item.font;
+    run.color = item.color;
+    run.measure = &measureOf(item.font);
+    run.deviceFont = run.measure->rawFont();
+    run.deviceFont.setPixelSize(run.deviceFont.pixelSize() * m_scale);
+    return run;
+  }
+
+  QPointF originOf(const PageItem& item, const FontMeasure& measure, double width) const {
+    const QFontMetricsF& metrics = measure.metrics();
+    double x = item.rect.left();
+    if (item.alignment == Align::Right) x = item.rect.right() - width;
+    if (item.alignment == Align::Center) x = item.rect.center().x() - width / 2;
+    return {x, item.rect.top() + (item.rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent()};
+  }
+
+  // A text that needs shaping, or a font that decorates its letters, is drawn as a text.
+  void drawShaped(const PageItem& item, const FontMeasure& measure) {
+    flush();
+    if (!m_font || *m_font != item.font) {
+      m_painter.setFont(deviceFont(item.font, m_dpi));
+      m_font = &item.font;
+    }
+    if (!m_penSet || m_color != item.color) {
+      m_painter.setPen(item.color);
+      m_color = item.color;
+      m_penSet = true;
+    }
+    m_painter.drawText(originOf(item, measure, measure.width(item.text)), item.text);
+  }
+
   QPainter& m_painter;
+  QTransform m_base;  // the device's own coordinates, before the scaling to report pixels
   double m_dpi;
-  const QFont* m_font = nullptr;
-  const FontMeasure* m_measure = nullptr;
+  double m_scale;
+  bool m_glyphRuns;
+  std::deque<Run> m_runs;
+  Run* m_last = nullptr;
+  QVarLengthArray<quint32, 128> m_glyphs;
+  QVarLengthArray<QPointF, 128> m_advances;
+  bool m_queued = false;
+  QRectF m_pending;               // where the queued glyphs are drawn
+  const QFont* m_font = nullptr;  // the painter's font and pen as texts drawn apart left them
   QColor m_color;
   bool m_penSet = false;
 };
@@ -125,28 +221,32 @@ class TextPainter {
 
 void paintPage(QPainter& painter, const Page& page, double deviceDpi) {
   painter.save();
-  painter.scale(deviceDpi / kPixelsPerInch, deviceDpi / kPixelsPerInch);
   TextPainter texts(painter, deviceDpi);
+  painter.scale(deviceDpi / kPixelsPerInch, deviceDpi / kPixelsPerInch);
   for (const PageItem& item : page.items) {
     switch (item.kind) {
       case PageItem::Kind::Fill:
+        texts.before(item.rect);
         painter.fillRect(item.rect, item.color);
         break;
       case PageItem::Kind::Frame:
+        texts.before(item.rect.adjusted(-1, -1, 1, 1));
         painter.setPen(QPen(item.color, 0.75));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(item.rect);
         texts.forget();
         break;
       case PageItem::Kind::RichText:
+        texts.flush();
         paintRichText(painter, item);
         texts.forget();
         break;
       case PageItem::Kind::Text:
-        if (!item.text.isEmpty()) texts.draw(item);
+        if (!item.text.isEmpty()) texts.add(item);
         break;
     }
   }
+  texts.flush();
   painter.restore();
 }
 

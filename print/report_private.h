@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFontMetricsF>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
+#include <QVarLengthArray>
 #include <functional>
 #include <vector>
 
@@ -17,23 +20,41 @@ class QTextBlock;
 namespace zelvik::report {
 
 // Measures texts of one font on the 96-dpi device. Shaping a text is what a long list's
-// layout spends its time on, so a text is first estimated from the advances of its
-// letters and shaped only when the estimate comes near the room it has.
+// layout and drawing spend their time on, so a text of letters that need no shaping is
+// measured and drawn from the font's glyphs: each letter's advance and the font's kerning
+// pairs, which is what shaping gives for such a text. Other texts are shaped.
 class FontMeasure {
  public:
   explicit FontMeasure(const QFont& font);
   const QFontMetricsF& metrics() const { return m_metrics; }
-  double width(const QString& text) const { return m_metrics.horizontalAdvance(text); }
+  double width(const QString& text) const;
   bool fits(const QString& text, double room) const;
   // The longest start of the text that fits the room.
   QString cut(const QString& text, double room) const;
+  // The glyphs of a text and the kerned advance of each, or false when the text needs
+  // shaping (letters of other scripts, marks, controls, letters the font lacks) or the
+  // font decorates or spaces its letters.
+  bool glyphsOf(const QString& text, QVarLengthArray<quint32, 128>& glyphs,
+                QVarLengthArray<QPointF, 128>& advances) const;
+  // The font on the 96-dpi device; the glyphs drawn are those of this font.
+  const QRawFont& rawFont() const { return m_raw; }
 
  private:
-  static constexpr int kTabulated = 0x180;  // Latin-1 and Latin Extended-A (ő, ű)
+  // Letters kept in tables: Latin-1 and Latin Extended-A (ő, ű), then punctuation and
+  // currency signs; -1 for others.
+  static int slotOf(char16_t c);
+  static constexpr int kSlots = 0x180 + 0x18 + 0x2F + 0x20;
   // The estimate, or a negative number for a text with letters outside the table.
   double estimate(const QString& text) const;
+  quint32 glyphOf(QChar c) const;
+  // The kerning of a pair of tabulated letters, asked of the font once per pair.
+  double kerning(int left, int right) const;
   QFontMetricsF m_metrics;
-  double m_advances[kTabulated];
+  QRawFont m_raw;
+  bool m_glyphsAlone = false;  // the font draws plain glyphs: no decoration or spacing
+  double m_advances[kSlots];
+  quint32 m_glyphs[kSlots];              // 0: the letter is shaped
+  mutable std::vector<float> m_kerning;  // NaN: not asked yet
 };
 // The measure of a font, kept per font for the program's life (a list uses a few).
 const FontMeasure& measureOf(const QFont& font);

@@ -53,10 +53,23 @@ std::vector<long> columnEdges(const Document& document) {
   return edges;
 }
 
-// The number format of a cell: the report's mask (its letters are the spreadsheet's),
-// else grouped thousands with the value's decimals.
+// A mask in the spreadsheet's format letters. The digit and grouping letters are the
+// same; any other letter becomes a literal, since a letter the spreadsheet does not
+// know makes office programs call the whole file damaged.
+QString spreadsheetFormat(const QString& mask, bool date) {
+  const QString kept = date ? QStringLiteral("ymdhsYMDHS.-/: ") : QStringLiteral("#0,.;-+%() ");
+  QString format;
+  for (const QChar c : date ? QString(mask).replace(QLatin1String("nn"), QLatin1String("mm")) : mask) {
+    if (!kept.contains(c)) format += QLatin1Char('\\');
+    format += c;
+  }
+  return format;
+}
+
+// The number format of a cell: the report's mask, else grouped thousands with the
+// value's decimals.
 QString numberFormatOf(const PageItem& item, const Decimal& value) {
-  if (!item.mask.isEmpty()) return item.mask;
+  if (!item.mask.isEmpty()) return spreadsheetFormat(item.mask, false);
   const int decimals = value.scale();
   return decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("#,##0");
 }
@@ -70,8 +83,9 @@ class SheetWriter {
     if (item.value.typeId() == QMetaType::QDate && item.value.toDate().isValid()) {
       const QDate date = item.value.toDate();
       lxw_datetime when{date.year(), date.month(), date.day(), 0, 0, 0};
-      worksheet_write_datetime(m_sheet, row, column, &when,
-                               format(bold, item.mask.isEmpty() ? QStringLiteral("yyyy.mm.dd") : item.mask));
+      worksheet_write_datetime(
+          m_sheet, row, column, &when,
+          format(bold, spreadsheetFormat(item.mask.isEmpty() ? QStringLiteral("yyyy.mm.dd") : item.mask, true)));
       return;
     }
     const bool numeric = item.value.typeId() != QMetaType::QString && item.value.typeId() != QMetaType::QDateTime;

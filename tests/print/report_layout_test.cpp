@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
 
 #include "data/clock.h"
 #include "data/decimal.h"
@@ -16,6 +18,8 @@ using ReportLayoutTest = ReportFixture;
 
 TEST_F(ReportLayoutTest, BandsFollowInOrderOnThePageAndInThePdf) {
   Dataset& data = query(QStringLiteral("select * from proba_tetel order by kod"));
+  data.fieldSetup(QStringLiteral("kod")).displayFormat = QStringLiteral("000");    // no mask of its own: this one
+  data.fieldSetup(QStringLiteral("kelt")).displayFormat = QStringLiteral("yyyy");  // its own mask wins
   auto list = listReport(data);
   Band* pageHeader = list->addBand(BandType::PageHeader);
   pageHeader->add<Label>()->caption = QStringLiteral("Fejléc");
@@ -23,32 +27,11 @@ TEST_F(ReportLayoutTest, BandsFollowInOrderOnThePageAndInThePdf) {
   ASSERT_TRUE(layout({list.get()}, document));
   ASSERT_EQ(document.pages.size(), 1u);
   const Page& page = document.pages.front();
-  EXPECT_EQ(texts(page), (QStringList{"Fejléc",
-                                      "Tételek listája",
-                                      "Kód",
-                                      "Név",
-                                      "Összeg",
-                                      "Kelt",
-                                      "1",
-                                      "alma",
-                                      "0,10",
-                                      "2026.01.05",
-                                      "2",
-                                      "körte",
-                                      "0,20",
-                                      "2026.02.10",
-                                      "3",
-                                      "szilva",
-                                      "1 234 567,05",
-                                      "2026.03.15",
-                                      "4",
-                                      "őszibarack",
-                                      "-0,05",
-                                      "",
-                                      "Összesen:",
-                                      "1 234 567,30",
-                                      "Lap:",
-                                      "1"}));
+  EXPECT_EQ(texts(page).join(QLatin1Char('|')),
+            QStringLiteral("Fejléc|Tételek listája|Kód|Név|Összeg|Kelt|"
+                           "001|alma|0,10|2026.01.05|002|körte|0,20|2026.02.10|"
+                           "003|szilva|1 234 567,05|2026.03.15|004|őszibarack|-0,05||"
+                           "Összesen:|1 234 567,30|Lap:|1"));
   // Bands go down the page in order; the page footer sits on the bottom margin.
   const std::vector<BandType> order = {BandType::PageHeader, BandType::Title,   BandType::ColumnHeader,
                                        BandType::Detail,     BandType::Summary, BandType::PageFooter};
@@ -244,6 +227,9 @@ TEST_F(ReportLayoutTest, CompositeReportsStartNewPagesAndNumberOn) {
   EXPECT_GT(last.size.width(), last.size.height());
   EXPECT_LT(document.pages.front().size.width(), document.pages.front().size.height());
   EXPECT_EQ(bandTexts(document.pages[1], BandType::Summary).last(), QStringLiteral("1 234 648,10"));
+  Document again;
+  ASSERT_TRUE(layout({b.get()}, again));
+  EXPECT_EQ(prepared, 2);  // every layout prepares the report anew
 }
 
 }  // namespace
@@ -265,7 +251,6 @@ TEST_F(ReportLayoutTest, NothingIsDrawnOutsideTheBandAndCutNumbersBecomeHashes) 
   list->page.paper = Paper::Custom;
   list->page.customWidthMm = 100;  // the band is 80 mm = 302.4 px wide
   Band* detail = list->band(BandType::Detail);
-  detail->control(QString())->enabled = true;
   const struct {
     int tag;
     double left;
@@ -489,3 +474,39 @@ TEST_F(ReportLayoutTest, BandsTallerThanThePageStayOnIt) {
 }
 
 }  // namespace
+
+// Texts are measured from letter advances and kerning pairs where no shaping is needed:
+// the widths must be the shaped widths, in every font, for kerned pairs, Hungarian
+// letters, punctuation, and texts that are still shaped.
+TEST(ReportTextWidth, EqualsTheShapedWidthOnTheLayoutDevice) {
+  QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+  device.setDotsPerMeterX(qRound(kPixelsPerInch / 25.4 * 1000.0));
+  device.setDotsPerMeterY(device.dotsPerMeterX());
+  QFont bold = defaultFont();
+  bold.setBold(true);
+  QFont large = defaultFont();
+  large.setPointSizeF(14);
+  large.setItalic(true);
+  QFont spaced = defaultFont();
+  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+  QFont serif(QStringLiteral("Liberation Serif"));
+  serif.setPointSizeF(9);
+  const char* const texts[] = {"",
+                               "AVAV",
+                               "To Yo LT P. Te",
+                               "Árvíztűrő tükörfúrógép ŐŰ őű",
+                               "1 234 567 890,12",
+                               "1111 – „idézet” … € 5‰",
+                               "e\u0301 combining",
+                               "nyíl → jobbra",
+                               "tab\there",
+                               "Ǆ ǅ ɐ ˝",
+                               "Партнер"};
+  for (const QFont& font : {defaultFont(), bold, large, spaced, serif}) {
+    const QFontMetricsF shaped(font, &device);
+    for (const char* text : texts) {
+      SCOPED_TRACE(font.key().toStdString() + " " + text);
+      EXPECT_DOUBLE_EQ(textWidth(font, QString::fromUtf8(text)), shaped.horizontalAdvance(QString::fromUtf8(text)));
+    }
+  }
+}

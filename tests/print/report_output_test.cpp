@@ -4,14 +4,20 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QXmlStreamReader>
 
 #include "data/decimal.h"
 #include "print/report.h"
+#include "print/report_private.h"
 #include "tests/print/report_fixture.h"
 
 using namespace zelvik;
@@ -111,6 +117,38 @@ QStringList sharedStrings(const QByteArray& xml) {
   return strings;
 }
 
+// The words of a PDF page with their boxes in points, as pdftotext places them.
+struct Word {
+  QString text;
+  double left = 0;
+  double right = 0;
+};
+
+std::vector<Word> pdfWords(const QString& fileName) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), fileName, QStringLiteral("-")});
+  process.waitForFinished(60000);
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+  std::vector<Word> words;
+  for (const QRegularExpressionMatch& m : word.globalMatch(html))
+    words.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+  return words;
+}
+
+double pointsOf(double pixels) { return pixels * 72.0 / kPixelsPerInch; }
+
+PageItem textItem(const QString& text, const QRectF& rect, const QFont& font, Align alignment, const QColor& color) {
+  PageItem item;
+  item.text = text;
+  item.rect = rect;
+  item.font = font;
+  item.alignment = alignment;
+  item.color = color;
+  return item;
+}
+
 TEST_F(ReportOutputTest, RtfHoldsTheLinesWithTabStopsPagesAndHungarianLetters) {
   addRows(100, 80);
   Dataset& data = query(QStringLiteral("select * from proba_tetel order by kod"));
@@ -147,6 +185,7 @@ TEST_F(ReportOutputTest, SpreadsheetHoldsNumbersDatesAndTextsInColumns) {
   auto list = listReport(data);
   Band* summary = list->band(BandType::Summary);
   for (const auto& control : summary->controls()) control->font.setBold(true);
+  static_cast<Sum*>(summary->controls().back().get())->mask = QStringLiteral("###,###,##0.00 Ft");
   Document document;
   ASSERT_TRUE(layout({list.get()}, document));
   const QString fileName = temp.path() + QStringLiteral("/lista.xlsx");
@@ -189,6 +228,7 @@ TEST_F(ReportOutputTest, SpreadsheetHoldsNumbersDatesAndTextsInColumns) {
   EXPECT_NE(cells.at(QStringLiteral("A7")).style, cells.at(QStringLiteral("A2")).style);
   const QByteArray styles = zipEntry(fileName, "xl/styles.xml");
   EXPECT_TRUE(styles.contains("formatCode=\"###,###,##0.00\"")) << styles.toStdString();
+  EXPECT_TRUE(styles.contains("formatCode=\"###,###,##0.00 \\F\\t\""));  // letters are literals
   EXPECT_TRUE(styles.contains("formatCode=\"yyyy.mm.dd\""));
   EXPECT_TRUE(styles.contains("<b/>"));
   EXPECT_TRUE(zipEntry(fileName, "xl/workbook.xml").contains("name=\"Tételek listája\""));
@@ -237,6 +277,105 @@ TEST_F(ReportOutputTest, FileThatCannotBeWrittenLeavesNothingAndSaysWhy) {
   ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
   const QByteArray content = replaced.readAll();
   EXPECT_TRUE(content.startsWith("{\\rtf1") && content.endsWith("}\n") && !content.contains('x' + QByteArray("xxx")));
+}
+
+// Texts of several fonts and colours share a page; texts that need shaping or a
+// decorated font are drawn apart from the others. Every text reads in its place and order.
+TEST_F(ReportOutputTest, TextsOfSeveralFontsAndColoursReadInOrderAtTheirAlignment) {
+  QFont bold = defaultFont();
+  bold.setBold(true);
+  bold.setPointSizeF(12);
+  QFont italic = defaultFont();
+  italic.setItalic(true);
+  QFont underlined = defaultFont();
+  underlined.setUnderline(true);
+  Page page{PageSetup{}.pageSizePixels(), {}};
+  const QRectF left(40, 100, 200, 17), right(300, 100, 150, 17), centre(40, 130, 200, 17);
+  page.items = {textItem(QStringLiteral("Kimutatás címe"), QRectF(40, 40, 400, 24), bold, Align::Left, Qt::black),
+                textItem(QStringLiteral("Árvíztűrő tükörfúrógép – 5%"), left, defaultFont(), Align::Left, Qt::black),
+                textItem(QStringLiteral("1 234 567,30"), right, defaultFont(), Align::Right, Qt::red),
+                textItem(QStringLiteral("AVAV Te P."), centre, italic, Align::Center, Qt::blue),
+                textItem(QStringLiteral("Aláhúzott"), QRectF(300, 130, 150, 17), underlined, Align::Right, Qt::black),
+                textItem(QStringLiteral("nyíl → jobbra"), QRectF(40, 160, 200, 17), bold, Align::Left, Qt::red)};
+  Document document;
+  document.pages.push_back(page);
+  const QString fileName = temp.path() + QStringLiteral("/betuk.pdf");
+  ASSERT_TRUE(writePdf(document, fileName));
+
+  QStringList lines;
+  for (const QString& line : pdfText(fileName).split(QLatin1Char('\n')))
+    if (!line.trimmed().isEmpty()) lines << line.simplified();
+  EXPECT_EQ(lines, (QStringList{"Kimutatás címe", "Árvíztűrő tükörfúrógép – 5% 1 234 567,30", "AVAV Te P. Aláhúzott",
+                                "nyíl → jobbra"}));
+
+  const std::vector<Word> words = pdfWords(fileName);
+  const auto word = [&](const char* text) {
+    for (const Word& w : words)
+      if (w.text == QString::fromUtf8(text)) return w;
+    ADD_FAILURE() << "no word " << text;
+    return Word{};
+  };
+  // Places agree with the layout's measure to a hundredth of a point or so.
+  EXPECT_NEAR(word("Árvíztűrő").left, pointsOf(left.left()), 0.05);
+  EXPECT_NEAR(word("567,30").right, pointsOf(right.right()), 0.05);
+  EXPECT_NEAR(word("Aláhúzott").right, pointsOf(450), 0.05);
+  // Kerned pairs keep the shaped width: "AVAV" is narrower than its letters side by side.
+  const double avav = textWidth(italic, QStringLiteral("AVAV"));
+  EXPECT_NEAR(word("AVAV").right - word("AVAV").left, pointsOf(avav), 0.05);
+  EXPECT_NEAR(word("AVAV").left, pointsOf(centre.center().x() - textWidth(italic, QStringLiteral("AVAV Te P.")) / 2),
+              0.05);
+}
+
+// A fill that the layout puts after a text covers it, as it did when every text was drawn
+// on its own.
+TEST_F(ReportOutputTest, FillDrawnAfterATextCoversIt) {
+  Page page{PageSetup{}.pageSizePixels(), {}};
+  const QRectF covered(40, 40, 200, 20), shown(40, 80, 200, 20);
+  page.items.push_back(textItem(QStringLiteral("Eltakart szöveg"), covered, defaultFont(), Align::Left, Qt::black));
+  page.items.push_back(textItem(QStringLiteral("Látható szöveg"), shown, defaultFont(), Align::Left, Qt::black));
+  PageItem fill;
+  fill.kind = PageItem::Kind::Fill;
+  fill.rect = covered;
+  fill.color = QColor(255, 255, 0);
+  page.items.push_back(fill);
+  Document document;
+  document.pages.push_back(page);
+  const QString fileName = temp.path() + QStringLiteral("/takaras.pdf");
+  ASSERT_TRUE(writePdf(document, fileName));
+  // At 96 dpi a pixel of the picture is a report pixel.
+  QProcess render;
+  render.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-singlefile"),
+                fileName, temp.path() + QStringLiteral("/kep")});
+  ASSERT_TRUE(render.waitForFinished(60000));
+  const QImage picture(temp.path() + QStringLiteral("/kep.png"));
+  ASSERT_FALSE(picture.isNull());
+  const auto darkPixels = [&](const QRectF& rect) {
+    int dark = 0;
+    for (int y = int(rect.top()) + 2; y < int(rect.bottom()) - 2; ++y)
+      for (int x = int(rect.left()) + 2; x < int(rect.right()) - 2; ++x) dark += qGray(picture.pixel(x, y)) < 128;
+    return dark;
+  };
+  EXPECT_EQ(darkPixels(covered), 0);
+  EXPECT_GT(darkPixels(shown), 50);
+  EXPECT_EQ(QColor(picture.pixel(int(covered.center().x()), int(covered.center().y()))), QColor(255, 255, 0));
+}
+
+// The preview keeps its pages as pictures: texts go there as texts, never as the
+// outlines of their letters, or a long list's preview would take gigabytes.
+TEST(ReportPreviewPicture, KeepsTextsAsTexts) {
+  Page page{PageSetup{}.pageSizePixels(), {}};
+  qsizetype letters = 0;
+  for (int row = 0; row < 40; ++row) {
+    const QString text = QStringLiteral("Partner %1 Kereskedelmi Kft.").arg(row);
+    page.items.push_back(textItem(text, QRectF(40, 40 + 17 * row, 300, 17), defaultFont(), Align::Left, Qt::black));
+    letters += text.size();
+  }
+  QPicture picture;
+  QPainter painter(&picture);
+  paintPage(painter, page, 1200);
+  painter.end();
+  EXPECT_LT(picture.size(), 50 * letters);
 }
 
 TEST_F(ReportOutputTest, PrintingNeedsAPrinterAndTakesThePaperAndCopies) {
