@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -119,6 +120,7 @@ ExportWindowForm::ExportWindowForm(QWidget* parent) : QDialog(parent) {
   DBGrid_tabla = new DBGrid(QStringLiteral("DBGrid_tabla"), this);
   DBGrid_tabla->setDataset(ZReadOnlyQuery_tabla)->setEditable(false);
   DBGrid_tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGrid_tabla->verticalHeader()->setDefaultSectionSize(20);
 
   CheckBox_headinsert = new QCheckBox(QStringLiteral("Fejrész beillesztése"), this);
   CheckBox_headinsert->setObjectName(QStringLiteral("CheckBox_headinsert"));
