@@ -277,7 +277,7 @@ bool writeThroughTemporary(const QString& fileName, const std::function<bool(con
   return true;
 }
 
-bool writePdf(const Document& document, const QString& fileName, QString* error) {
+bool writeQtPdf(const Document& document, const QString& fileName, QString* error) {
   return writeThroughTemporary(
       fileName,
       [&](const QString& temporaryName) {
@@ -294,6 +294,18 @@ bool writePdf(const Document& document, const QString& fileName, QString* error)
         return painter.end() && painted && QFileInfo(temporaryName).size() > 0;
       },
       error);
+}
+
+bool ownPdfWriterDraws(const Document& document) {
+  if (qgetenv("ZELVIK_PDF_WRITER") == "qt") return false;
+  for (const Page& page : document.pages)
+    for (const PageItem& item : page.items)
+      if (item.kind == PageItem::Kind::RichText && !plainRichText(item.text)) return false;
+  return true;
+}
+
+bool writePdf(const Document& document, const QString& fileName, QString* error) {
+  return ownPdfWriterDraws(document) ? writeOwnPdf(document, fileName, error) : writeQtPdf(document, fileName, error);
 }
 
 void setupPrinter(QPrinter& printer, const Document& document) {

@@ -1,0 +1,716 @@
+// The report's own PDF writer. Qt's PDF engine writes every glyph as an instruction of its
+// own and takes most of a long list's output time; a report page is only fills, frames and
+// lines of text, which go out here as one text instruction per text.
+#include <QFile>
+#include <QGlyphRun>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextLayout>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "print/report.h"
+#include "print/report_private.h"
+
+namespace zelvik::report {
+
+namespace {
+
+constexpr double kPointsPerPixel = 72.0 / kPixelsPerInch;
+// A glyph is moved when it strays this far (report pixels) from where the layout placed
+// it: a fiftieth of a point, finer than a 1200-dpi printer's dot.
+constexpr double kDrift = 0.025;
+
+void appendInt(QByteArray& out, long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end - digits);
+}
+
+// A number with at most three decimals and no trailing zeros.
+void appendNumber(QByteArray& out, double value) {
+  long long thousandths = std::llround(value * 1000);
+  if (thousandths < 0) {
+    out.append('-');
+    thousandths = -thousandths;
+  }
+  appendInt(out, thousandths / 1000);
+  int fraction = int(thousandths % 1000);
+  if (fraction == 0) return;
+  char decimals[4] = {'.', char('0' + fraction / 100), char('0' + fraction / 10 % 10), char('0' + fraction % 10)};
+  int length = 4;
+  while (decimals[length - 1] == '0') --length;
+  out.append(decimals, length);
+}
+
+void appendHex4(QByteArray& out, unsigned value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const char digits[4] = {kHex[(value >> 12) & 15], kHex[(value >> 8) & 15], kHex[(value >> 4) & 15], kHex[value & 15]};
+  out.append(digits, 4);
+}
+
+// A zlib stream of the bytes (qCompress puts the length in front of one).
+QByteArray deflated(const QByteArray& bytes, int level) { return qCompress(bytes, level).mid(4); }
+
+quint16 bigEndian16(const QByteArray& table, int at) {
+  return at + 2 <= table.size() ? quint16((uchar(table[at]) << 8) | uchar(table[at + 1])) : 0;
+}
+
+// A TrueType font file rebuilt from the tables the font has: the tables a PDF reader
+// draws glyphs from, looked up by glyph number.
+QByteArray trueTypeFile(const QRawFont& font) {
+  static const char* const kTags[] = {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea",
+                                      "hmtx", "loca", "maxp", "name", "post", "prep"};
+  std::vector<std::pair<QByteArray, QByteArray>> tables;
+  for (const char* tag : kTags) {
+    const QByteArray table = font.fontTable(tag);
+    if (!table.isEmpty()) tables.emplace_back(QByteArray(tag), table);
+  }
+  const auto put32 = [](QByteArray& out, quint32 value) {
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    out.append(bytes, 4);
+  };
+  const auto put16 = [](QByteArray& out, quint16 value) {
+    const char bytes[2] = {char(value >> 8), char(value)};
+    out.append(bytes, 2);
+  };
+  const quint16 count = quint16(tables.size());
+  quint16 power = 1, log2 = 0;
+  while (power * 2 <= count) power *= 2, ++log2;
+  QByteArray file;
+  put32(file, 0x00010000);
+  put16(file, count);
+  put16(file, quint16(power * 16));
+  put16(file, log2);
+  put16(file, quint16(count * 16 - power * 16));
+  quint32 offset = 12 + 16 * count;
+  for (const auto& [tag, table] : tables) {
+    quint32 sum = 0;
+    QByteArray padded = table;
+    padded.append((4 - padded.size() % 4) % 4, '\0');
+    for (qsizetype i = 0; i < padded.size(); i += 4)
+      sum += (quint32(uchar(padded[i])) << 24) | (uchar(padded[i + 1]) << 16) | (uchar(padded[i + 2]) << 8) |
+             uchar(padded[i + 3]);
+    file.append(tag);
+    put32(file, sum);
+    put32(file, offset);
+    put32(file, quint32(table.size()));
+    offset += quint32(padded.size());
+  }
+  for (const auto& entry : tables) {
+    file.append(entry.second);
+    file.append((4 - entry.second.size() % 4) % 4, '\0');
+  }
+  return file;
+}
+
+QString fontKeyOf(const QRawFont& font) {
+  return font.familyName() + QLatin1Char('|') + font.styleName() + QLatin1Char('|') + QString::number(font.weight()) +
+         QLatin1Char('|') + QString::number(int(font.style()));
+}
+
+// A font file's compressed bytes, made once per font for the program's life.
+const QByteArray& compressedFontFile(const QRawFont& font) {
+  static QHash<QString, QByteArray> files;
+  const QString key = fontKeyOf(font);
+  auto found = files.constFind(key);
+  if (found == files.constEnd()) found = files.insert(key, deflated(trueTypeFile(font), 6));
+  return *found;
+}
+
+// One font of the document, embedded whole and addressed by glyph number.
+struct PdfFont {
+  QRawFont raw;
+  int object = 0;   // the Type0 font's object number; the rest follow it
+  QByteArray name;  // the resource name, "F1"
+  int unitsPerEm = 1000;
+  QByteArray widths;             // hmtx
+  int metricsCount = 0;          // hhea's numberOfHMetrics
+  std::vector<char32_t> letter;  // per glyph: the letter it shows, 0 when unused or unknown
+  std::vector<char> used;
+
+  // The glyph's advance in thousandths of the font size.
+  double width(quint32 glyph) const {
+    if (metricsCount == 0) return 0;
+    const int index = std::min<int>(int(glyph), metricsCount - 1);
+    return bigEndian16(widths, index * 4) * 1000.0 / unitsPerEm;
+  }
+  void use(quint32 glyph, char32_t shows) {
+    if (glyph >= used.size()) {
+      used.resize(glyph + 1, 0);
+      letter.resize(glyph + 1, 0);
+    }
+    used[glyph] = 1;
+    if (letter[glyph] == 0) letter[glyph] = shows;
+  }
+};
+
+constexpr int kObjectsPerFont = 5;  // Type0, CIDFont, descriptor, font file, ToUnicode
+
+// The content of one page: report pixels turned into points with y up, state kept so that
+// a font or colour is set only when it changes.
+class PageWriter {
+ public:
+  PageWriter(QByteArray& out, double pageHeight) : m_out(out), m_height(pageHeight) {}
+
+  void fill(const QRectF& rect, const QColor& color) {
+    endText();
+    setFill(color);
+    appendRect(rect);
+    m_out.append("f\n");
+  }
+
+  void frame(const QRectF& rect, const QColor& color) {
+    endText();
+    if (!m_strokeSet || m_stroke != color.rgb()) {
+      appendColour(color);
+      m_out.append("RG ");
+      m_stroke = color.rgb();
+      m_strokeSet = true;
+    }
+    if (!m_lineWidthSet) {
+      appendNumber(m_out, 0.75 * kPointsPerPixel);
+      m_out.append(" w ");
+      m_lineWidthSet = true;
+    }
+    appendRect(rect);
+    m_out.append("S\n");
+  }
+
+  // Glyphs of one font on one baseline, each at its x (report pixels).
+  void glyphs(PdfFont& font, double pixelSize, const QColor& color, const quint32* glyphs, const double* xs,
+              qsizetype count, double baseline) {
+    if (count == 0) return;
+    if (!m_inText) {
+      m_out.append("BT\n");
+      m_inText = true;
+      m_lineX = m_lineY = 0;
+      m_font = nullptr;
+    }
+    setFill(color);
+    if (m_font != &font || m_size != pixelSize) {
+      m_out.append('/').append(font.name).append(' ');
+      appendNumber(m_out, pixelSize * kPointsPerPixel);
+      m_out.append(" Tf\n");
+      m_font = &font;
+      m_size = pixelSize;
+    }
+    const double x = xs[0] * kPointsPerPixel, y = m_height - baseline * kPointsPerPixel;
+    appendNumber(m_out, x - m_lineX);
+    m_out.append(' ');
+    appendNumber(m_out, y - m_lineY);
+    m_out.append(" Td[<");
+    // Where the reader puts each glyph, rounded as the numbers written are.
+    m_lineX = double(std::llround(x * 1000)) / 1000;
+    m_lineY = double(std::llround(y * 1000)) / 1000;
+    double at = xs[0];
+    for (qsizetype i = 0; i < count; ++i) {
+      const double drift = xs[i] - at;
+      if (std::abs(drift) > kDrift) {
+        const long long thousandths = std::llround(-drift / pixelSize * 1000);
+        m_out.append(">");
+        appendInt(m_out, thousandths);
+        m_out.append("<");
+        at -= thousandths * pixelSize / 1000;
+      }
+      appendHex4(m_out, glyphs[i]);
+      at += font.width(glyphs[i]) * pixelSize / 1000;
+    }
+    m_out.append(">]TJ\n");
+  }
+
+  void endText() {
+    if (!m_inText) return;
+    m_out.append("ET\n");
+    m_inText = false;
+  }
+
+ private:
+  void appendColour(const QColor& color) {
+    const QRgb rgb = color.rgb();
+    const int parts[3] = {qRed(rgb), qGreen(rgb), qBlue(rgb)};
+    for (int part : parts) {
+      appendNumber(m_out, part / 255.0);
+      m_out.append(' ');
+    }
+  }
+
+  void setFill(const QColor& color) {
+    if (m_fillSet && m_fill == color.rgb()) return;
+    appendColour(color);
+    m_out.append("rg\n");
+    m_fill = color.rgb();
+    m_fillSet = true;
+  }
+
+  void appendRect(const QRectF& rect) {
+    appendNumber(m_out, rect.left() * kPointsPerPixel);
+    m_out.append(' ');
+    appendNumber(m_out, m_height - rect.bottom() * kPointsPerPixel);
+    m_out.append(' ');
+    appendNumber(m_out, rect.width() * kPointsPerPixel);
+    m_out.append(' ');
+    appendNumber(m_out, rect.height() * kPointsPerPixel);
+    m_out.append(" re ");
+  }
+
+  QByteArray& m_out;
+  double m_height;  // the page's height in points
+  bool m_inText = false;
+  double m_lineX = 0, m_lineY = 0;
+  const PdfFont* m_font = nullptr;
+  double m_size = 0;
+  QRgb m_fill = 0, m_stroke = 0;
+  bool m_fillSet = false, m_strokeSet = false, m_lineWidthSet = false;
+};
+
+// The whole file, object by object; fonts are written last, once every page told which
+// glyphs it used.
+class PdfWriter {
+ public:
+  explicit PdfWriter(const Document& document) : m_document(document) {}
+
+  QByteArray write() {
+    m_out.reserve(1 << 20);
+    m_out.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    m_offsets.resize(kFirstFree);
+    std::vector<int> pages;
+    for (const Page& page : m_document.pages) pages.push_back(writePage(page));
+    if (pages.empty()) pages.push_back(writePage(Page{m_document.setup.pageSizePixels(), {}}));
+    writePages(pages);
+    writeFonts();
+    writeInfo();
+    writeTrailer();
+    return std::move(m_out);
+  }
+
+ private:
+  static constexpr int kCatalog = 1, kPages = 2, kInfo = 3, kResources = 4, kFirstFree = 5;
+
+  int reserve() {
+    m_offsets.push_back(0);
+    return int(m_offsets.size()) - 1;
+  }
+  void begin(int object) {
+    m_offsets[object] = m_out.size();
+    appendInt(m_out, object);
+    m_out.append(" 0 obj\n");
+  }
+  void end() { m_out.append("endobj\n"); }
+  void appendReference(int object) {
+    appendInt(m_out, object);
+    m_out.append(" 0 R");
+  }
+  void writeStream(int object, const QByteArray& bytes, const QByteArray& extra = {}, bool compress = true) {
+    const QByteArray body = compress ? deflated(bytes, 1) : bytes;
+    begin(object);
+    m_out.append("<</Length ");
+    appendInt(m_out, body.size());
+    if (compress) m_out.append("/Filter/FlateDecode");
+    m_out.append(extra).append(">>\nstream\n").append(body).append("\nendstream\n");
+    end();
+  }
+
+  PdfFont& fontOf(const QRawFont& raw) {
+    const QString key = fontKeyOf(raw);
+    auto found = m_fontIndex.constFind(key);
+    if (found != m_fontIndex.constEnd()) return m_fonts[*found];
+    PdfFont& font = m_fonts.emplace_back();
+    font.raw = raw;
+    font.object = reserve();
+    for (int i = 1; i < kObjectsPerFont; ++i) reserve();
+    font.name = "F" + QByteArray::number(m_fonts.size());
+    const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea");
+    font.unitsPerEm = std::max<int>(1, bigEndian16(head, 18));
+    font.widths = raw.fontTable("hmtx");
+    font.metricsCount = std::min<int>(bigEndian16(hhea, 34), int(font.widths.size() / 4));
+    m_fontIndex.insert(key, int(m_fonts.size()) - 1);
+    return font;
+  }
+
+  // The fonts of the plain texts, by the measure that placed them.
+  PdfFont& fontOf(const FontMeasure& measure) {
+    if (m_lastMeasure == &measure) return *m_lastFont;
+    auto found = m_measured.find(&measure);
+    PdfFont& font = found != m_measured.end() ? *found->second : fontOf(measure.rawFont());
+    m_measured[&measure] = &font;
+    m_lastMeasure = &measure;
+    m_lastFont = &font;
+    return font;
+  }
+
+  int writePage(const Page& page) {
+    QByteArray content;
+    content.reserve(64 * 1024);
+    const double height = page.size.height() * kPointsPerPixel;
+    PageWriter writer(content, height);
+    for (const PageItem& item : page.items) {
+      switch (item.kind) {
+        case PageItem::Kind::Fill:
+          writer.fill(item.rect, item.color);
+          break;
+        case PageItem::Kind::Frame:
+          writer.frame(item.rect, item.color);
+          break;
+        case PageItem::Kind::RichText:
+          writeRichText(writer, item);
+          break;
+        case PageItem::Kind::Text:
+          if (!item.text.isEmpty()) writeText(writer, item);
+          break;
+      }
+    }
+    writer.endText();
+    const int contents = reserve(), object = reserve();
+    writeStream(contents, content);
+    begin(object);
+    m_out.append("<</Type/Page/Parent ");
+    appendReference(kPages);
+    m_out.append("/MediaBox[0 0 ");
+    appendNumber(m_out, page.size.width() * kPointsPerPixel);
+    m_out.append(' ');
+    appendNumber(m_out, height);
+    m_out.append("]/Resources ");
+    appendReference(kResources);
+    m_out.append("/Contents ");
+    appendReference(contents);
+    m_out.append(">>\n");
+    end();
+    return object;
+  }
+
+  // A text placed as the layout measured it: left, right or centred in its rectangle on
+  // the baseline that centres the font's height.
+  void writeText(PageWriter& writer, const PageItem& item) {
+    const FontMeasure& measure = measureOf(item.font);
+    const QFontMetricsF& metrics = measure.metrics();
+    const double baseline =
+        item.rect.top() + (item.rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    double left = 0, width = 0;
+    const auto place = [&](double textWidth) {
+      width = textWidth;
+      left = item.alignment == Align::Right    ? item.rect.right() - width
+             : item.alignment == Align::Center ? item.rect.center().x() - width / 2
+                                               : item.rect.left();
+    };
+    if (measure.glyphsOf(item.text, m_glyphs, m_advances)) {
+      double sum = 0;
+      for (const QPointF& advance : m_advances) sum += advance.x();
+      place(sum);
+      PdfFont& font = fontOf(measure);
+      m_xs.resize(m_glyphs.size());
+      double x = left;
+      for (qsizetype i = 0; i < m_glyphs.size(); ++i) {
+        font.use(m_glyphs[i], item.text[i].unicode());
+        m_xs[i] = x;
+        x += m_advances[i].x();
+      }
+      writer.glyphs(font, measure.rawFont().pixelSize(), item.color, m_glyphs.constData(), m_xs.constData(),
+                    m_glyphs.size(), baseline);
+    } else {
+      place(measure.width(item.text));
+      writeShaped(writer, item, QPointF(left, baseline));
+    }
+    writeDecorations(writer, item, metrics, left, width, baseline);
+  }
+
+  // Texts that need shaping, or fonts that space their letters: the text layout places the
+  // glyphs, perhaps of several fonts.
+  void writeShaped(PageWriter& writer, const PageItem& item, const QPointF& origin) {
+    QTextLayout layout(item.text, item.font, layoutDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return;
+    for (const QGlyphRun& run : layout.glyphRuns())
+      writeRun(writer, run, item.text, item.color, origin - QPointF(0, line.ascent()));
+  }
+
+  void writeRun(PageWriter& writer, const QGlyphRun& run, const QString& text, const QColor& color,
+                const QPointF& offset) {
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (glyphs.isEmpty()) return;
+    const QRawFont raw = run.rawFont();
+    PdfFont& font = fontOf(raw);
+    // The letters each glyph shows, for text extraction: a glyph that a letter maps to.
+    QList<quint32> ofLetters(text.size());
+    int mapped = int(text.size());
+    raw.glyphIndexesForChars(text.constData(), int(text.size()), ofLetters.data(), &mapped);
+    for (quint32 glyph : glyphs) {
+      const qsizetype at = ofLetters.indexOf(glyph);
+      font.use(glyph, at >= 0 ? text[at].unicode() : 0);
+    }
+    // A run may break lines; every baseline goes out on its own.
+    qsizetype from = 0;
+    for (qsizetype i = 1; i <= glyphs.size(); ++i) {
+      if (i < glyphs.size() && positions[i].y() == positions[from].y()) continue;
+      m_xs.resize(i - from);
+      for (qsizetype k = from; k < i; ++k) m_xs[k - from] = positions[k].x() + offset.x();
+      writer.glyphs(font, raw.pixelSize(), color, glyphs.constData() + from, m_xs.constData(), i - from,
+                    positions[from].y() + offset.y());
+      from = i;
+    }
+  }
+
+  // Underlined or struck-out fonts: the lines the text layout would draw.
+  void writeDecorations(PageWriter& writer, const PageItem& item, const QFontMetricsF& metrics, double left,
+                        double width, double baseline) {
+    const double thickness = std::max(metrics.lineWidth(), 0.5);
+    if (item.font.underline())
+      writer.fill(QRectF(left, baseline + metrics.underlinePos() - thickness / 2, width, thickness), item.color);
+    if (item.font.strikeOut())
+      writer.fill(QRectF(left, baseline - metrics.strikeOutPos() - thickness / 2, width, thickness), item.color);
+    if (item.font.overline())
+      writer.fill(QRectF(left, baseline - metrics.overlinePos() - thickness / 2, width, thickness), item.color);
+  }
+
+  // The lines of the slice of a rich text that this page shows, each whole line once, in
+  // the colours of its fragments.
+  void writeRichText(PageWriter& writer, const PageItem& item) {
+    QTextDocument document;
+    setUpTextDocument(document, item.text, item.font, item.rect.width());
+    const double from = item.textTop - 0.5;
+    const double to = item.textTop + item.rect.height() + 0.5;
+    const QPointF shift(item.rect.left(), item.rect.top() - item.textTop);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+      const QTextLayout* lines = block.layout();
+      const QPointF position = lines->position();
+      std::vector<std::pair<double, double>> shown;  // baselines' bands of the lines shown
+      for (int i = 0; i < lines->lineCount(); ++i) {
+        const QTextLine line = lines->lineAt(i);
+        const double top = position.y() + line.y();
+        if (top >= from && top + line.height() <= to) shown.emplace_back(line.y(), line.y() + line.height());
+      }
+      if (shown.empty()) continue;
+      for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        const QTextFragment part = fragment.fragment();
+        if (!part.isValid()) continue;
+        const QBrush brush = part.charFormat().foreground();
+        const QColor color = brush.style() == Qt::NoBrush ? item.color : brush.color();
+        for (const QGlyphRun& run : part.glyphRuns()) {
+          const double y = run.positions().isEmpty() ? 0 : run.positions().front().y();
+          const bool visible = std::any_of(shown.begin(), shown.end(),
+                                           [y](const auto& band) { return y >= band.first && y <= band.second; });
+          if (visible) writeRun(writer, run, part.text(), color, shift + position);
+        }
+      }
+    }
+  }
+
+  void writePages(const std::vector<int>& pages) {
+    begin(kPages);
+    m_out.append("<</Type/Pages/Count ");
+    appendInt(m_out, qsizetype(pages.size()));
+    m_out.append("/Kids[");
+    for (int page : pages) {
+      appendReference(page);
+      m_out.append(' ');
+    }
+    m_out.append("]>>\n");
+    end();
+    begin(kCatalog);
+    m_out.append("<</Type/Catalog/Pages ");
+    appendReference(kPages);
+    m_out.append(">>\n");
+    end();
+  }
+
+  void writeFonts() {
+    begin(kResources);
+    m_out.append("<</ProcSet[/PDF/Text]/Font<<");
+    for (const PdfFont& font : m_fonts) {
+      m_out.append('/').append(font.name).append(' ');
+      appendReference(font.object);
+    }
+    m_out.append(">>>>\n");
+    end();
+    for (const PdfFont& font : m_fonts) writeFont(font);
+  }
+
+  static QByteArray postScriptName(const PdfFont& font) {
+    QByteArray name;
+    for (const QChar c : font.raw.familyName() + QLatin1Char('-') + font.raw.styleName())
+      if (c.unicode() > 32 && c.unicode() < 127 && !QByteArray("()<>[]{}/%#").contains(char(c.unicode())))
+        name.append(char(c.unicode()));
+    return name;
+  }
+
+  void writeFont(const PdfFont& font) {
+    const int type0 = font.object, cid = type0 + 1, descriptor = type0 + 2, file = type0 + 3, toUnicode = type0 + 4;
+    const QByteArray name = postScriptName(font);
+    begin(type0);
+    m_out.append("<</Type/Font/Subtype/Type0/BaseFont/").append(name).append("/Encoding/Identity-H/DescendantFonts[");
+    appendReference(cid);
+    m_out.append("]/ToUnicode ");
+    appendReference(toUnicode);
+    m_out.append(">>\n");
+    end();
+    begin(cid);
+    m_out.append("<</Type/Font/Subtype/CIDFontType2/BaseFont/").append(name);
+    m_out.append("/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ");
+    appendReference(descriptor);
+    m_out.append("/CIDToGIDMap/Identity/DW 1000/W[");
+    for (size_t glyph = 0; glyph < font.used.size(); ++glyph) {
+      if (!font.used[glyph]) continue;
+      appendInt(m_out, qsizetype(glyph));
+      m_out.append('[');
+      appendNumber(m_out, font.width(quint32(glyph)));
+      m_out.append("]");
+    }
+    m_out.append("]>>\n");
+    end();
+    writeDescriptor(font, descriptor, file, name);
+    const QByteArray& fontFile = compressedFontFile(font.raw);
+    begin(file);
+    m_out.append("<</Length ");
+    appendInt(m_out, fontFile.size());
+    m_out.append("/Filter/FlateDecode>>\nstream\n").append(fontFile).append("\nendstream\n");
+    end();
+    writeStream(toUnicode, toUnicodeMap(font));
+  }
+
+  void writeDescriptor(const PdfFont& font, int descriptor, int file, const QByteArray& name) {
+    const QByteArray head = font.raw.fontTable("head"), hhea = font.raw.fontTable("hhea");
+    const auto scaled = [&](const QByteArray& table, int at) {
+      return qint16(bigEndian16(table, at)) * 1000.0 / font.unitsPerEm;
+    };
+    const bool italic = font.raw.style() != QFont::StyleNormal;
+    begin(descriptor);
+    m_out.append("<</Type/FontDescriptor/FontName/").append(name).append("/Flags ");
+    appendInt(m_out, italic ? 32 + 64 : 32);
+    m_out.append("/FontBBox[");
+    for (int at : {36, 38, 40, 42}) {
+      appendNumber(m_out, std::round(scaled(head, at)));
+      m_out.append(' ');
+    }
+    m_out.append("]/ItalicAngle ").append(italic ? "-12" : "0").append("/Ascent ");
+    appendNumber(m_out, std::round(scaled(hhea, 4)));
+    m_out.append("/Descent ");
+    appendNumber(m_out, std::round(scaled(hhea, 6)));
+    m_out.append("/CapHeight ");
+    appendNumber(m_out, std::round(scaled(hhea, 4)));
+    m_out.append("/StemV ").append(font.raw.weight() >= QFont::Bold ? "120" : "80").append("/FontFile2 ");
+    appendReference(file);
+    m_out.append(">>\n");
+    end();
+  }
+
+  static QByteArray toUnicodeMap(const PdfFont& font) {
+    QByteArray map(
+        "/CIDInit/ProcSet findresource begin 12 dict begin begincmap\n"
+        "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+        "/CMapName/Adobe-Identity-UCS def/CMapType 2 def\n"
+        "1 begincodespacerange <0000><FFFF> endcodespacerange\n");
+    std::vector<std::pair<quint32, char32_t>> pairs;
+    for (size_t glyph = 0; glyph < font.letter.size(); ++glyph)
+      if (font.letter[glyph] != 0) pairs.emplace_back(quint32(glyph), font.letter[glyph]);
+    for (size_t start = 0; start < pairs.size(); start += 100) {
+      const size_t count = std::min<size_t>(100, pairs.size() - start);
+      appendInt(map, qsizetype(count));
+      map.append(" beginbfchar\n");
+      for (size_t i = start; i < start + count; ++i) {
+        map.append('<');
+        appendHex4(map, pairs[i].first);
+        map.append("><");
+        const char32_t letter = pairs[i].second;
+        if (letter > 0xFFFF) {
+          appendHex4(map, QChar::highSurrogate(letter));
+          appendHex4(map, QChar::lowSurrogate(letter));
+        } else {
+          appendHex4(map, letter);
+        }
+        map.append(">\n");
+      }
+      map.append("endbfchar\n");
+    }
+    map.append("endcmap CMapName currentdict/CMap defineresource pop end end\n");
+    return map;
+  }
+
+  // A text string as UTF-16 with its byte order mark, in hexadecimal.
+  void appendTextString(const QString& text) {
+    m_out.append("<FEFF");
+    for (const QChar c : text) appendHex4(m_out, c.unicode());
+    m_out.append('>');
+  }
+
+  void writeInfo() {
+    begin(kInfo);
+    m_out.append("<</Title");
+    appendTextString(m_document.title);
+    m_out.append("/Creator");
+    appendTextString(QStringLiteral("Zelvik CashFlow"));
+    m_out.append(">>\n");
+    end();
+  }
+
+  void writeTrailer() {
+    const qsizetype xref = m_out.size();
+    m_out.append("xref\n0 ");
+    appendInt(m_out, qsizetype(m_offsets.size()));
+    m_out.append("\n0000000000 65535 f \n");
+    char entry[21];
+    for (size_t i = 1; i < m_offsets.size(); ++i) {
+      std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(m_offsets[i]));
+      m_out.append(entry, 20);
+    }
+    m_out.append("trailer\n<</Size ");
+    appendInt(m_out, qsizetype(m_offsets.size()));
+    m_out.append("/Root ");
+    appendReference(kCatalog);
+    m_out.append("/Info ");
+    appendReference(kInfo);
+    m_out.append(">>\nstartxref\n");
+    appendInt(m_out, xref);
+    m_out.append("\n%%EOF\n");
+  }
+
+  const Document& m_document;
+  QByteArray m_out;
+  std::vector<qsizetype> m_offsets;  // by object number; 0 is the free list's head
+  std::deque<PdfFont> m_fonts;
+  QHash<QString, int> m_fontIndex;
+  std::map<const FontMeasure*, PdfFont*> m_measured;
+  const FontMeasure* m_lastMeasure = nullptr;
+  PdfFont* m_lastFont = nullptr;
+  QVarLengthArray<quint32, 128> m_glyphs;
+  QVarLengthArray<QPointF, 128> m_advances;
+  QVarLengthArray<double, 128> m_xs;
+};
+
+}  // namespace
+
+bool plainRichText(const QString& html) {
+  static const char* const kDrawnApart[] = {"<table", "<img", "<ul",  "<ol",     "<hr",        "<u>",
+                                            "<s>",    "<a ",  "<del", "<strike", "background", "text-decoration"};
+  for (const char* mark : kDrawnApart)
+    if (html.contains(QLatin1String(mark), Qt::CaseInsensitive)) return false;
+  return true;
+}
+
+QByteArray pdfOf(const Document& document) { return PdfWriter(document).write(); }
+
+bool writeOwnPdf(const Document& document, const QString& fileName, QString* error) {
+  return writeThroughTemporary(
+      fileName,
+      [&](const QString& temporaryName) {
+        const QByteArray bytes = pdfOf(document);
+        QFile file(temporaryName);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+               file.flush() && file.error() == QFileDevice::NoError;
+      },
+      error);
+}
+
+}  // namespace zelvik::report
