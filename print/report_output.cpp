@@ -42,6 +42,7 @@ QFont deviceFont(const QFont& font, double deviceDpi) {
 void paintRichText(QPainter& painter, const PageItem& item) {
   QTextDocument document;
   setUpTextDocument(document, item.text, item.font, item.rect.width());
+  document.size();  // lays out every line: a long text is otherwise laid out a part at a time
   const double from = item.textTop - 0.5;
   const double to = item.textTop + item.rect.height() + 0.5;
   painter.save();

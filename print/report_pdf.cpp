@@ -463,16 +463,22 @@ class PdfWriter {
     }
   }
 
-  // Underlined or struck-out fonts: the lines the text layout would draw.
+  // Underlined, struck-out or overlined fonts: the lines where Qt's painter draws them,
+  // the underline a whole pixel under the baseline at least, within the descent.
   void writeDecorations(PageWriter& writer, const PageItem& item, const QFontMetricsF& metrics, double left,
                         double width, double baseline) {
-    const double thickness = std::max(metrics.lineWidth(), 0.5);
-    if (item.font.underline())
-      writer.fill(QRectF(left, baseline + metrics.underlinePos() - thickness / 2, width, thickness), item.color);
-    if (item.font.strikeOut())
-      writer.fill(QRectF(left, baseline - metrics.strikeOutPos() - thickness / 2, width, thickness), item.color);
-    if (item.font.overline())
-      writer.fill(QRectF(left, baseline - metrics.overlinePos() - thickness / 2, width, thickness), item.color);
+    const double thickness = metrics.lineWidth();
+    const auto line = [&](double y) {
+      const double from = std::floor(left), to = std::floor(left + width);
+      writer.fill(QRectF(from, y - thickness / 2, to - from, thickness), item.color);
+    };
+    if (item.font.underline()) {
+      double offset = std::ceil(metrics.underlinePos()) + 0.5;
+      if (metrics.underlinePos() <= metrics.descent()) offset = std::min(offset, metrics.descent() - 0.5);
+      line(baseline + offset);
+    }
+    if (item.font.strikeOut()) line(baseline - metrics.ascent() / 3);
+    if (item.font.overline()) line(baseline - metrics.ascent());
   }
 
   // The lines of the slice of a rich text that this page shows, each whole line once, in
@@ -480,6 +486,7 @@ class PdfWriter {
   void writeRichText(PageWriter& writer, const PageItem& item) {
     QTextDocument document;
     setUpTextDocument(document, item.text, item.font, item.rect.width());
+    document.size();  // lays out every line: a long text is otherwise laid out a part at a time
     const double from = item.textTop - 0.5;
     const double to = item.textTop + item.rect.height() + 0.5;
     const QPointF shift(item.rect.left(), item.rect.top() - item.textTop);
