@@ -56,6 +56,26 @@ void appendHex4(QByteArray& out, unsigned value) {
   out.append(digits, 4);
 }
 
+// A glyph's two-byte code in a literal string: half the bytes of hexadecimal, so half to
+// compress. Brackets and backslashes are escaped, and so is a carriage return, which a
+// reader would take for a line end.
+void appendCode(QByteArray& out, quint32 glyph) {
+  char bytes[4];
+  int length = 0;
+  for (const char byte : {char(glyph >> 8), char(glyph)}) {
+    if (byte == '(' || byte == ')' || byte == '\\') {
+      bytes[length++] = '\\';
+      bytes[length++] = byte;
+    } else if (byte == '\r') {
+      bytes[length++] = '\\';
+      bytes[length++] = 'r';
+    } else {
+      bytes[length++] = byte;
+    }
+  }
+  out.append(bytes, length);
+}
+
 // A zlib stream of the bytes (qCompress puts the length in front of one).
 QByteArray deflated(const QByteArray& bytes, int level) { return qCompress(bytes, level).mid(4); }
 
@@ -206,7 +226,7 @@ class PageWriter {
     appendNumber(m_out, x - m_lineX);
     m_out.append(' ');
     appendNumber(m_out, y - m_lineY);
-    m_out.append(" Td[<");
+    m_out.append(" Td[(");
     // Where the reader puts each glyph, rounded as the numbers written are.
     m_lineX = double(std::llround(x * 1000)) / 1000;
     m_lineY = double(std::llround(y * 1000)) / 1000;
@@ -215,15 +235,15 @@ class PageWriter {
       const double drift = xs[i] - at;
       if (std::abs(drift) > kDrift) {
         const long long thousandths = std::llround(-drift / pixelSize * 1000);
-        m_out.append(">");
+        m_out.append(")");
         appendInt(m_out, thousandths);
-        m_out.append("<");
+        m_out.append("(");
         at -= thousandths * pixelSize / 1000;
       }
-      appendHex4(m_out, glyphs[i]);
+      appendCode(m_out, glyphs[i]);
       at += font.width(glyphs[i]) * pixelSize / 1000;
     }
-    m_out.append(">]TJ\n");
+    m_out.append(")]TJ\n");
   }
 
   void endText() {
@@ -389,7 +409,11 @@ class PdfWriter {
   // A text placed as the layout measured it: left, right or centred in its rectangle on
   // the baseline that centres the font's height.
   void writeText(PageWriter& writer, const PageItem& item) {
-    const FontMeasure& measure = measureOf(item.font);
+    if (!m_itemMeasure || !(m_itemFont == item.font)) {
+      m_itemFont = item.font;
+      m_itemMeasure = &measureOf(item.font);
+    }
+    const FontMeasure& measure = *m_itemMeasure;
     const QFontMetricsF& metrics = measure.metrics();
     const double baseline =
         item.rect.top() + (item.rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
@@ -689,6 +713,8 @@ class PdfWriter {
   std::deque<PdfFont> m_fonts;
   QHash<QString, int> m_fontIndex;
   std::map<const FontMeasure*, PdfFont*> m_measured;
+  QFont m_itemFont;  // the font of the last text and its measure: a list uses a few fonts
+  const FontMeasure* m_itemMeasure = nullptr;
   const FontMeasure* m_lastMeasure = nullptr;
   PdfFont* m_lastFont = nullptr;
   QVarLengthArray<quint32, 128> m_glyphs;

@@ -111,7 +111,7 @@ Page pageOfFontsAndColours() {
   Page page{PageSetup{}.pageSizePixels(), {}};
   page.items = {
       boxItem(PageItem::Kind::Fill, QRectF(30, 90, 440, 20), QColor(220, 230, 255)),
-      textItem(QStringLiteral("Kimutatás címe: ŐSZI ÁRVÍZ"), QRectF(40, 40, 400, 24), bold, Align::Left, Qt::black),
+      textItem(QStringLiteral("EFy* kimutatás (ŐSZI ÁRVÍZ)"), QRectF(40, 40, 400, 24), bold, Align::Left, Qt::black),
       textItem(QStringLiteral("Árvíztűrő tükörfúrógép – 5%"), QRectF(40, 92, 200, 17), defaultFont(), Align::Left,
                Qt::black),
       textItem(QStringLiteral("-1 234 567,30"), QRectF(300, 92, 150, 17), defaultFont(), Align::Right, Qt::red),
@@ -122,7 +122,8 @@ Page pageOfFontsAndColours() {
   return page;
 }
 
-// Every text reads back in order, in its fonts, colours and Hungarian letters; texts the
+// Every text reads back in order, in its fonts, colours and Hungarian letters (and letters
+// whose glyph numbers hold a bracket, backslash or carriage return byte); texts the
 // layout shapes (an arrow) read as well as those drawn glyph by glyph.
 TEST_F(ReportPdfTest, TextsOfSeveralFontsAndColoursReadBackAndLookAsQtDrawsThem) {
   Document document;
@@ -131,7 +132,7 @@ TEST_F(ReportPdfTest, TextsOfSeveralFontsAndColoursReadBackAndLookAsQtDrawsThem)
   const QString fileName = temp.path() + QStringLiteral("/betuk.pdf");
   ASSERT_TRUE(writeOwnPdf(document, fileName, nullptr));
 
-  const QStringList expected{"Kimutatás címe: ŐSZI ÁRVÍZ", "Árvíztűrő tükörfúrógép – 5% -1 234 567,30",
+  const QStringList expected{"EFy* kimutatás (ŐSZI ÁRVÍZ)", "Árvíztűrő tükörfúrógép – 5% -1 234 567,30",
                              "AVAV Te P. őű Aláhúzott", "nyíl → jobbra"};
   EXPECT_EQ(nonEmptyLines(pdfText(fileName)), expected + expected);
 
