@@ -306,7 +306,8 @@ bool ownPdfWriterDraws(const Document& document) {
 }
 
 bool writePdf(const Document& document, const QString& fileName, QString* error) {
-  return ownPdfWriterDraws(document) ? writeOwnPdf(document, fileName, error) : writeQtPdf(document, fileName, error);
+  const QByteArray bytes = ownPdfWriterDraws(document) ? pdfOf(document) : QByteArray();
+  return bytes.isEmpty() ? writeQtPdf(document, fileName, error) : writePdfBytes(bytes, fileName, error);
 }
 
 void setupPrinter(QPrinter& printer, const Document& document) {

@@ -304,6 +304,7 @@ class PdfWriter {
     std::vector<int> pages;
     for (const Page& page : m_document.pages) pages.push_back(writePage(page));
     if (pages.empty()) pages.push_back(writePage(Page{m_document.setup.pageSizePixels(), {}}));
+    if (m_unembeddable) return {};
     writePages(pages);
     writeFonts();
     writeInfo();
@@ -344,6 +345,7 @@ class PdfWriter {
     if (found != m_fontIndex.constEnd()) return m_fonts[*found];
     PdfFont& font = m_fonts.emplace_back();
     font.raw = raw;
+    if (raw.fontTable("glyf").isEmpty()) m_unembeddable = true;  // outlines other than TrueType's
     font.object = reserve();
     for (int i = 1; i < kObjectsPerFont; ++i) reserve();
     font.name = "F" + QByteArray::number(m_fonts.size());
@@ -711,6 +713,7 @@ class PdfWriter {
   QByteArray m_out;
   std::vector<qsizetype> m_offsets;  // by object number; 0 is the free list's head
   std::deque<PdfFont> m_fonts;
+  bool m_unembeddable = false;
   QHash<QString, int> m_fontIndex;
   std::map<const FontMeasure*, PdfFont*> m_measured;
   QFont m_itemFont;  // the font of the last text and its measure: a list uses a few fonts
@@ -735,10 +738,14 @@ bool plainRichText(const QString& html) {
 QByteArray pdfOf(const Document& document) { return PdfWriter(document).write(); }
 
 bool writeOwnPdf(const Document& document, const QString& fileName, QString* error) {
+  const QByteArray bytes = pdfOf(document);
+  return !bytes.isEmpty() && writePdfBytes(bytes, fileName, error);
+}
+
+bool writePdfBytes(const QByteArray& bytes, const QString& fileName, QString* error) {
   return writeThroughTemporary(
       fileName,
       [&](const QString& temporaryName) {
-        const QByteArray bytes = pdfOf(document);
         QFile file(temporaryName);
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
                file.flush() && file.error() == QFileDevice::NoError;

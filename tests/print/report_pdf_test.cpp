@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include "print/report.h"
@@ -225,9 +226,9 @@ TEST_F(ReportPdfTest, RichTextUnderARowTableReadsInOrderOnceAcrossPages) {
   expectSameRendering(document, temp.path(), QStringLiteral("megjegyzes"));
 }
 
-// What the report's writer leaves to Qt's: a rich text with a table goes through Qt's
-// writer, and its cells read from the file.
-TEST_F(ReportPdfTest, RichTextWithATableGoesThroughQtsWriter) {
+// What the report's writer leaves to Qt's: a rich text with a table, and a font without
+// TrueType outlines. Both files read and show their texts.
+TEST_F(ReportPdfTest, WhatTheOwnWriterCannotDrawGoesThroughQtsWriter) {
   EXPECT_TRUE(plainRichText(QStringLiteral("<p>Egy <b>kettő</b> <span style=\"color:red\">három</span></p>")));
   for (const char* html : {"<table><tr><td>a</td></tr></table>", "<p><img src=\"x.png\"></p>", "<ul><li>a</li></ul>",
                            "<p>a <u>b</u></p>", "<p style=\"background-color:yellow\">a</p>"})
@@ -238,12 +239,25 @@ TEST_F(ReportPdfTest, RichTextWithATableGoesThroughQtsWriter) {
                            QRectF(40, 40, 400, 60), defaultFont(), Align::Left, Qt::black);
   rich.kind = PageItem::Kind::RichText;
   page.items.push_back(rich);
-  Document document;
-  document.pages.push_back(page);
-  EXPECT_FALSE(ownPdfWriterDraws(document));
-  const QString fileName = temp.path() + QStringLiteral("/tabla.pdf");
-  ASSERT_TRUE(writePdf(document, fileName));
-  EXPECT_TRUE(pdfText(fileName).contains(QRegularExpression(QStringLiteral("bal cella\\s+jobb cella"))));
+  Document withTable;
+  withTable.pages.push_back(page);
+  EXPECT_FALSE(ownPdfWriterDraws(withTable));
+  const QString tableFile = temp.path() + QStringLiteral("/tabla.pdf");
+  ASSERT_TRUE(writePdf(withTable, tableFile));
+  EXPECT_TRUE(pdfText(tableFile).contains(QRegularExpression(QStringLiteral("bal cella\\s+jobb cella"))));
+
+  QFont outlines(QStringLiteral("P052"));  // PostScript outlines (an OpenType CFF font)
+  outlines.setPointSizeF(14);
+  ASSERT_TRUE(QRawFont::fromFont(outlines).fontTable("glyf").isEmpty()) << "the font is not installed as CFF";
+  Document withCff;
+  withCff.pages.push_back(
+      Page{PageSetup{}.pageSizePixels(),
+           {textItem(QStringLiteral("Postscript betűk"), QRectF(40, 40, 400, 30), outlines, Align::Left, Qt::black)}});
+  EXPECT_TRUE(pdfOf(withCff).isEmpty());
+  const QString cffFile = temp.path() + QStringLiteral("/cff.pdf");
+  ASSERT_TRUE(writePdf(withCff, cffFile));
+  EXPECT_EQ(nonEmptyLines(pdfText(cffFile)), QStringList{"Postscript betűk"});
+  EXPECT_GT(compare(rendered(cffFile, 1, 80), rendered(cffFile, 1, 80)).ink, 100);
 }
 
 }  // namespace
