@@ -59,21 +59,19 @@ void appendHex4(QByteArray& out, unsigned value) {
 // A glyph's two-byte code in a literal string: half the bytes of hexadecimal, so half to
 // compress. Brackets and backslashes are escaped, and so is a carriage return, which a
 // reader would take for a line end.
-void appendCode(QByteArray& out, quint32 glyph) {
-  char bytes[4];
-  int length = 0;
+char* putCode(char* out, quint32 glyph) {
   for (const char byte : {char(glyph >> 8), char(glyph)}) {
     if (byte == '(' || byte == ')' || byte == '\\') {
-      bytes[length++] = '\\';
-      bytes[length++] = byte;
+      *out++ = '\\';
+      *out++ = byte;
     } else if (byte == '\r') {
-      bytes[length++] = '\\';
-      bytes[length++] = 'r';
+      *out++ = '\\';
+      *out++ = 'r';
     } else {
-      bytes[length++] = byte;
+      *out++ = byte;
     }
   }
-  out.append(bytes, length);
+  return out;
 }
 
 // A zlib stream of the bytes (qCompress puts the length in front of one).
@@ -151,16 +149,14 @@ struct PdfFont {
   int object = 0;   // the Type0 font's object number; the rest follow it
   QByteArray name;  // the resource name, "F1"
   int unitsPerEm = 1000;
-  QByteArray widths;             // hmtx
-  int metricsCount = 0;          // hhea's numberOfHMetrics
+  std::vector<double> widths;    // per glyph with a metric of its own; the last goes on
   std::vector<char32_t> letter;  // per glyph: the letter it shows, 0 when unused or unknown
   std::vector<char> used;
 
   // The glyph's advance in thousandths of the font size.
   double width(quint32 glyph) const {
-    if (metricsCount == 0) return 0;
-    const int index = std::min<int>(int(glyph), metricsCount - 1);
-    return bigEndian16(widths, index * 4) * 1000.0 / unitsPerEm;
+    if (widths.empty()) return 0;
+    return widths[std::min<size_t>(glyph, widths.size() - 1)];
   }
   void use(quint32 glyph, char32_t shows) {
     if (glyph >= used.size()) {
@@ -230,19 +226,24 @@ class PageWriter {
     // Where the reader puts each glyph, rounded as the numbers written are.
     m_lineX = double(std::llround(x * 1000)) / 1000;
     m_lineY = double(std::llround(y * 1000)) / 1000;
+    // The codes go into a buffer first: appending them one by one to the page is slow.
+    m_codes.resize(count * 32 + 8);
+    char* code = m_codes.data();
+    const double scale = pixelSize / 1000;
     double at = xs[0];
     for (qsizetype i = 0; i < count; ++i) {
       const double drift = xs[i] - at;
       if (std::abs(drift) > kDrift) {
-        const long long thousandths = std::llround(-drift / pixelSize * 1000);
-        m_out.append(")");
-        appendInt(m_out, thousandths);
-        m_out.append("(");
-        at -= thousandths * pixelSize / 1000;
+        const long long thousandths = std::llround(-drift / scale);
+        *code++ = ')';
+        code = std::to_chars(code, code + 24, thousandths).ptr;
+        *code++ = '(';
+        at -= thousandths * scale;
       }
-      appendCode(m_out, glyphs[i]);
-      at += font.width(glyphs[i]) * pixelSize / 1000;
+      code = putCode(code, glyphs[i]);
+      at += font.width(glyphs[i]) * scale;
     }
+    m_out.append(m_codes.data(), code - m_codes.data());
     m_out.append(")]TJ\n");
   }
 
@@ -282,6 +283,7 @@ class PageWriter {
   }
 
   QByteArray& m_out;
+  std::vector<char> m_codes;
   double m_height;  // the page's height in points
   bool m_inText = false;
   double m_lineX = 0, m_lineY = 0;
@@ -351,8 +353,10 @@ class PdfWriter {
     font.name = "F" + QByteArray::number(m_fonts.size());
     const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea");
     font.unitsPerEm = std::max<int>(1, bigEndian16(head, 18));
-    font.widths = raw.fontTable("hmtx");
-    font.metricsCount = std::min<int>(bigEndian16(hhea, 34), int(font.widths.size() / 4));
+    const QByteArray metrics = raw.fontTable("hmtx");
+    font.widths.resize(std::min<int>(bigEndian16(hhea, 34), int(metrics.size() / 4)));
+    for (size_t glyph = 0; glyph < font.widths.size(); ++glyph)
+      font.widths[glyph] = bigEndian16(metrics, int(glyph) * 4) * 1000.0 / font.unitsPerEm;
     m_fontIndex.insert(key, int(m_fonts.size()) - 1);
     return font;
   }
