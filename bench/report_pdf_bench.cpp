@@ -161,10 +161,12 @@ int main(int argc, char** argv) {
   step.restart();
   report::writePdf(document, pdf);
   const double drawMs = step.nsecsElapsed() / 1e6;
+  const qint64 ownBytes = QFileInfo(pdf).size();
   qtWriter(true);
   step.restart();
   report::writePdf(document, pdf);
   const double qtDrawMs = step.nsecsElapsed() / 1e6;
+  const qint64 qtBytes = QFileInfo(pdf).size();
   qtWriter(false);
   Dialogs::install(nullptr);
   const bool written = QFileInfo(pdf).size() > 0 && QFileInfo(csv).size() > 0 && dialogs.calls().size() == 3u * repeats;
@@ -175,6 +177,8 @@ int main(int argc, char** argv) {
   std::printf("PDF through Qt's writer:      %.1f ms   ratio %.2f\n", median(qtMs), median(qtMs) / median(csvMs));
   std::printf("  of which: open and measure %.1f ms, layout %.1f ms, PDF writing %.1f ms (Qt's: %.1f ms)\n", prepareMs,
               layoutMs, drawMs, qtDrawMs);
+  std::printf("  file sizes: %lld bytes (Qt's writer: %lld bytes)\n", static_cast<long long>(ownBytes),
+              static_cast<long long>(qtBytes));
   if (!written) std::fprintf(stderr, "a file was not written or a message was shown\n");
   return written ? 0 : 1;
 }
