@@ -100,7 +100,7 @@ void expectSameRendering(const Document& document, const QString& folder, const 
   }
 }
 
-Page pageOfFontsAndColours() {
+Page pageOfFontsAndColours(const QSizeF& size) {
   QFont bold = defaultFont();
   bold.setBold(true);
   bold.setPointSizeF(12);
@@ -109,7 +109,7 @@ Page pageOfFontsAndColours() {
   italic.setPointSizeF(10);
   QFont underlined = defaultFont();
   underlined.setUnderline(true);
-  Page page{PageSetup{}.pageSizePixels(), {}};
+  Page page{size, {}};
   page.items = {
       boxItem(PageItem::Kind::Fill, QRectF(30, 90, 440, 20), QColor(220, 230, 255)),
       textItem(QStringLiteral("EFy* kimutatás (ŐSZI ÁRVÍZ)"), QRectF(40, 40, 400, 24), bold, Align::Left, Qt::black),
@@ -129,7 +129,10 @@ Page pageOfFontsAndColours() {
 TEST_F(ReportPdfTest, TextsOfSeveralFontsAndColoursReadBackAndLookAsQtDrawsThem) {
   Document document;
   document.title = QStringLiteral("Betűk és színek");
-  document.pages = {pageOfFontsAndColours(), pageOfFontsAndColours()};
+  PageSetup landscape;
+  landscape.orientation = Orientation::Landscape;
+  document.pages = {pageOfFontsAndColours(PageSetup{}.pageSizePixels()),
+                    pageOfFontsAndColours(landscape.pageSizePixels())};
   const QString fileName = temp.path() + QStringLiteral("/betuk.pdf");
   ASSERT_TRUE(writeOwnPdf(document, fileName, nullptr));
 
@@ -150,6 +153,16 @@ TEST_F(ReportPdfTest, TextsOfSeveralFontsAndColoursReadBackAndLookAsQtDrawsThem)
   EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Title:\\s+Betűk és színek"))))
       << details.toStdString();
   EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Pages:\\s+2")))) << details.toStdString();
+  // Each page keeps its own paper: A4, then A4 in landscape.
+  QProcess sizes;
+  sizes.start(QStringLiteral("pdfinfo"),
+              {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), fileName});
+  sizes.waitForFinished(60000);
+  const QString pageSizes = QString::fromUtf8(sizes.readAllStandardOutput());
+  EXPECT_TRUE(pageSizes.contains(QRegularExpression(QStringLiteral("Page +1 size: +595.2\\d* x 841.8\\d* pts"))))
+      << pageSizes.toStdString();
+  EXPECT_TRUE(pageSizes.contains(QRegularExpression(QStringLiteral("Page +2 size: +841.8\\d* x 595.2\\d* pts"))))
+      << pageSizes.toStdString();
 
   // The red amount is red, the green arrow's text green.
   const QImage page = rendered(fileName, 1, 96);
