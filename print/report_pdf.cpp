@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -466,8 +467,10 @@ class PdfWriter {
       writeRun(writer, run, item.text, item.color, origin - QPointF(0, line.ascent()));
   }
 
+  // The glyphs of a run, moved by `offset`; of a run that breaks lines, the lines whose
+  // baseline `shows` accepts.
   void writeRun(PageWriter& writer, const QGlyphRun& run, const QString& text, const QColor& color,
-                const QPointF& offset) {
+                const QPointF& offset, const std::function<bool(double)>& shows = {}) {
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
     if (glyphs.isEmpty()) return;
@@ -481,10 +484,13 @@ class PdfWriter {
       const qsizetype at = ofLetters.indexOf(glyph);
       font.use(glyph, at >= 0 ? text[at].unicode() : 0);
     }
-    // A run may break lines; every baseline goes out on its own.
     qsizetype from = 0;
     for (qsizetype i = 1; i <= glyphs.size(); ++i) {
       if (i < glyphs.size() && positions[i].y() == positions[from].y()) continue;
+      if (shows && !shows(positions[from].y())) {
+        from = i;
+        continue;
+      }
       m_xs.resize(i - from);
       for (qsizetype k = from; k < i; ++k) m_xs[k - from] = positions[k].x() + offset.x();
       writer.glyphs(font, raw.pixelSize(), color, glyphs.constData() + from, m_xs.constData(), i - from,
@@ -530,17 +536,17 @@ class PdfWriter {
         if (top >= from && top + line.height() <= to) shown.emplace_back(line.y(), line.y() + line.height());
       }
       if (shown.empty()) continue;
+      const auto visible = [&shown](double y) {
+        return std::any_of(shown.begin(), shown.end(),
+                           [y](const auto& band) { return y >= band.first && y <= band.second; });
+      };
       for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
         const QTextFragment part = fragment.fragment();
         if (!part.isValid()) continue;
         const QBrush brush = part.charFormat().foreground();
         const QColor color = brush.style() == Qt::NoBrush ? item.color : brush.color();
-        for (const QGlyphRun& run : part.glyphRuns()) {
-          const double y = run.positions().isEmpty() ? 0 : run.positions().front().y();
-          const bool visible = std::any_of(shown.begin(), shown.end(),
-                                           [y](const auto& band) { return y >= band.first && y <= band.second; });
-          if (visible) writeRun(writer, run, part.text(), color, shift + position);
-        }
+        for (const QGlyphRun& run : part.glyphRuns())
+          writeRun(writer, run, part.text(), color, shift + position, visible);
       }
     }
   }

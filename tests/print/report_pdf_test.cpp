@@ -205,8 +205,8 @@ TEST_F(ReportPdfTest, ListPagesLookAsQtDrawsThem) {
 }
 
 // A rich text of styled paragraphs under the list's rows: its lines read in order, in
-// its colours, and the pages look as Qt draws them. The rich text runs over a page
-// boundary and shows every line once.
+// its colours, and the pages look as Qt draws them. The rich text runs over page
+// boundaries, within a paragraph and between paragraphs, and shows every line once.
 TEST_F(ReportPdfTest, RichTextUnderARowTableReadsInOrderOnceAcrossPages) {
   Dataset& data = query(QStringLiteral("SELECT * FROM proba_tetel ORDER BY kod"));
   auto list = listReport(data);
@@ -216,6 +216,10 @@ TEST_F(ReportPdfTest, RichTextUnderARowTableReadsInOrderOnceAcrossPages) {
   QString html = QStringLiteral(
       "<p>Első bekezdés <b>félkövér szóval</b> és <span style=\"color:#c00000\">piros "
       "résszel</span>.</p>");
+  // A paragraph of one style wraps over a page's end: its lines are one run of glyphs.
+  QStringList words;
+  for (int i = 1; i <= 1200; ++i) words << QStringLiteral("szó%1").arg(i);
+  html += QStringLiteral("<p>") + words.join(QLatin1Char(' ')) + QStringLiteral("</p>");
   for (int i = 1; i <= 90; ++i) html += QStringLiteral("<p>Megjegyzés %1. sora: tűzőgép</p>").arg(i);
   rich->text = html;
   Document document;
@@ -231,6 +235,10 @@ TEST_F(ReportPdfTest, RichTextUnderARowTableReadsInOrderOnceAcrossPages) {
     if (line.startsWith(QStringLiteral("Megjegyzés"))) notes << line;
   ASSERT_EQ(notes.size(), 90) << lines.join('\n').toStdString();
   for (int i = 0; i < 90; ++i) EXPECT_EQ(notes[i], QStringLiteral("Megjegyzés %1. sora: tűzőgép").arg(i + 1));
+  QStringList wordsRead;
+  for (const QString& line : lines)
+    if (line.startsWith(QStringLiteral("szó"))) wordsRead += line.split(QLatin1Char(' '));
+  EXPECT_EQ(wordsRead, words);
   const qsizetype row = lines.indexOf(QStringLiteral("4 őszibarack -0,05"));
   const qsizetype first = lines.indexOf(QStringLiteral("Első bekezdés félkövér szóval és piros résszel."));
   ASSERT_GE(row, 0) << lines.join('\n').toStdString();
