@@ -82,15 +82,80 @@ quint16 bigEndian16(const QByteArray& table, int at) {
   return at + 2 <= table.size() ? quint16((uchar(table[at]) << 8) | uchar(table[at + 1])) : 0;
 }
 
-// A TrueType font file rebuilt from the tables the font has: the tables a PDF reader
-// draws glyphs from, looked up by glyph number.
-QByteArray trueTypeFile(const QRawFont& font) {
+quint32 bigEndian32(const QByteArray& table, int at) {
+  return (quint32(bigEndian16(table, at)) << 16) | bigEndian16(table, at + 2);
+}
+
+// The glyph outlines of a font with only the glyphs a document uses: the others are left
+// empty and keep their numbers, so that a glyph's number stays its code. A glyph built of
+// other glyphs (accented letters) keeps those as well. The glyph table and its index
+// (in long offsets), and the header that tells the offsets' size.
+struct GlyphSubset {
+  QByteArray glyf, loca, head;
+};
+
+GlyphSubset glyphSubset(const QRawFont& font, std::vector<char> keep) {
+  const QByteArray glyf = font.fontTable("glyf"), loca = font.fontTable("loca");
+  GlyphSubset subset{{}, {}, font.fontTable("head")};
+  const bool longOffsets = bigEndian16(subset.head, 50) == 1;
+  const int count = int(bigEndian16(font.fontTable("maxp"), 4));
+  const auto offset = [&](int glyph) {
+    return longOffsets ? bigEndian32(loca, glyph * 4) : quint32(bigEndian16(loca, glyph * 2)) * 2;
+  };
+  keep.resize(std::max<size_t>(keep.size(), size_t(count)), 0);
+  keep[0] = 1;  // the glyph of missing letters
+  std::vector<int> pending;
+  for (int glyph = 0; glyph < count; ++glyph)
+    if (keep[glyph]) pending.push_back(glyph);
+  while (!pending.empty()) {  // the parts of composite glyphs
+    const int glyph = pending.back();
+    pending.pop_back();
+    const int at = int(offset(glyph)), end = int(offset(glyph + 1));
+    if (end - at < 10 || qint16(bigEndian16(glyf, at)) >= 0) continue;
+    for (int part = at + 10; part + 4 <= end;) {
+      const quint16 flags = bigEndian16(glyf, part);
+      const int component = bigEndian16(glyf, part + 2);
+      if (component < count && !keep[component]) {
+        keep[component] = 1;
+        pending.push_back(component);
+      }
+      part += 4 + ((flags & 0x0001) ? 4 : 2) + ((flags & 0x0008) ? 2 : (flags & 0x0040) ? 4 : (flags & 0x0080) ? 8 : 0);
+      if (!(flags & 0x0020)) break;  // no more components
+    }
+  }
+  const auto put32 = [](QByteArray& out, quint32 value) {
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    out.append(bytes, 4);
+  };
+  for (int glyph = 0; glyph < count; ++glyph) {
+    put32(subset.loca, quint32(subset.glyf.size()));
+    if (!keep[glyph]) continue;
+    const quint32 at = offset(glyph), end = offset(glyph + 1);
+    if (end > at && end <= quint32(glyf.size())) subset.glyf.append(glyf.constData() + at, end - at);
+    subset.glyf.append((4 - subset.glyf.size() % 4) % 4, '\0');
+  }
+  put32(subset.loca, quint32(subset.glyf.size()));
+  if (subset.head.size() >= 52) {
+    subset.head[50] = 0;
+    subset.head[51] = 1;
+  }
+  return subset;
+}
+
+// A TrueType font file rebuilt from the tables the font has, its glyphs cut down to those
+// used: the tables a PDF reader draws glyphs from, looked up by glyph number.
+QByteArray trueTypeFile(const QRawFont& font, const std::vector<char>& used) {
   static const char* const kTags[] = {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea",
                                       "hmtx", "loca", "maxp", "name", "post", "prep"};
+  const GlyphSubset subset = glyphSubset(font, used);
   std::vector<std::pair<QByteArray, QByteArray>> tables;
   for (const char* tag : kTags) {
-    const QByteArray table = font.fontTable(tag);
-    if (!table.isEmpty()) tables.emplace_back(QByteArray(tag), table);
+    const QByteArray name(tag);
+    const QByteArray table = name == "glyf"   ? subset.glyf
+                             : name == "loca" ? subset.loca
+                             : name == "head" ? subset.head
+                                              : font.fontTable(tag);
+    if (!table.isEmpty()) tables.emplace_back(name, table);
   }
   const auto put32 = [](QByteArray& out, quint32 value) {
     const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
@@ -135,16 +200,7 @@ QString fontKeyOf(const QRawFont& font) {
          QLatin1Char('|') + QString::number(int(font.style()));
 }
 
-// A font file's compressed bytes, made once per font for the program's life.
-const QByteArray& compressedFontFile(const QRawFont& font) {
-  static QHash<QString, QByteArray> files;
-  const QString key = fontKeyOf(font);
-  auto found = files.constFind(key);
-  if (found == files.constEnd()) found = files.insert(key, deflated(trueTypeFile(font), 6));
-  return *found;
-}
-
-// One font of the document, embedded whole and addressed by glyph number.
+// One font of the document, embedded with the glyphs it uses and addressed by glyph number.
 struct PdfFont {
   QRawFont raw;
   int object = 0;   // the Type0 font's object number; the rest follow it
@@ -578,20 +634,22 @@ class PdfWriter {
     }
     m_out.append(">>>>\n");
     end();
-    for (const PdfFont& font : m_fonts) writeFont(font);
+    for (size_t i = 0; i < m_fonts.size(); ++i) writeFont(m_fonts[i], int(i));
   }
 
-  static QByteArray postScriptName(const PdfFont& font) {
-    QByteArray name;
+  // The font's name behind a tag of six capitals that marks a subset of it, one tag per
+  // font of the file.
+  static QByteArray postScriptName(const PdfFont& font, int number) {
+    QByteArray name = "ZELVA" + QByteArray(1, char('A' + number % 26)) + "+";
     for (const QChar c : font.raw.familyName() + QLatin1Char('-') + font.raw.styleName())
       if (c.unicode() > 32 && c.unicode() < 127 && !QByteArray("()<>[]{}/%#").contains(char(c.unicode())))
         name.append(char(c.unicode()));
     return name;
   }
 
-  void writeFont(const PdfFont& font) {
+  void writeFont(const PdfFont& font, int number) {
     const int type0 = font.object, cid = type0 + 1, descriptor = type0 + 2, file = type0 + 3, toUnicode = type0 + 4;
-    const QByteArray name = postScriptName(font);
+    const QByteArray name = postScriptName(font, number);
     begin(type0);
     m_out.append("<</Type/Font/Subtype/Type0/BaseFont/").append(name).append("/Encoding/Identity-H/DescendantFonts[");
     appendReference(cid);
@@ -614,7 +672,7 @@ class PdfWriter {
     m_out.append("]>>\n");
     end();
     writeDescriptor(font, descriptor, file, name);
-    const QByteArray& fontFile = compressedFontFile(font.raw);
+    const QByteArray fontFile = deflated(trueTypeFile(font.raw, font.used), 6);
     begin(file);
     m_out.append("<</Length ");
     appendInt(m_out, fontFile.size());

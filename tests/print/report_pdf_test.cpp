@@ -201,6 +201,8 @@ TEST_F(ReportPdfTest, ListPagesLookAsQtDrawsThem) {
   EXPECT_EQ(lines[2], QStringLiteral("1 alma 0,10 2026.01.05"));
   EXPECT_TRUE(lines.contains(QStringLiteral("4 őszibarack -0,05")));
   EXPECT_TRUE(lines.contains(QStringLiteral("Összesen: 1 234 638,00"))) << lines.join('\n').toStdString();
+  // The font goes in with the glyphs used, not whole (a whole font is some 90 KB).
+  EXPECT_LT(QFileInfo(fileName).size(), 40 * 1024);
   expectSameRendering(document, temp.path(), QStringLiteral("lista"));
 }
 
