@@ -77,16 +77,17 @@ std::vector<Line> linesOf(const Page& page);
 QString plainTextOf(const PageItem& item);
 
 // PDF files. The report's own writer draws fills, frames, texts and the texts of rich
-// texts; a rich text with tables, images, lists or rules, or a font without TrueType
-// outlines, goes through Qt's PDF writer, which draws all of it. ZELVIK_PDF_WRITER=qt in
-// the environment makes every PDF Qt's.
+// texts; a rich text with tables, images, lists, rules, underlines or backgrounds, or a
+// font without TrueType outlines, goes through Qt's PDF writer, which draws all of it.
+// ZELVIK_PDF_WRITER=qt in the environment makes every PDF Qt's.
 // The file's bytes, or nothing when a font cannot be embedded.
 QByteArray pdfOf(const Document& document);
 bool writePdfBytes(const QByteArray& bytes, const QString& fileName, QString* error);
 // False, writing nothing, when a font cannot be embedded.
 bool writeOwnPdf(const Document& document, const QString& fileName, QString* error);
 bool writeQtPdf(const Document& document, const QString& fileName, QString* error);
-// Whether a rich text is only styled paragraphs: no tables, images, lists or rules.
+// Whether a rich text is only styled paragraphs: no tables, images, lists, rules,
+// underlines or backgrounds.
 bool plainRichText(const QString& html);
 bool ownPdfWriterDraws(const Document& document);
 
