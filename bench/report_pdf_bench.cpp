@@ -10,7 +10,9 @@
 //         placing the columns, the layout pass of the pages and the PDF drawing.
 //   text: every checked column's plain text of every row, quoted and joined, encoded in
 //         code page 1250; the query is closed again afterwards.
-// The two runs alternate, so a slower moment of the machine falls on both.
+//   Qt:   the same PDF once more through Qt's PDF writer (ZELVIK_PDF_WRITER=qt), the
+//         way it was written before the report had a writer of its own.
+// The runs alternate, so a slower moment of the machine falls on all of them.
 //
 //   bench_report_pdf [rows] [repeats]
 //
@@ -132,9 +134,18 @@ int main(int argc, char** argv) {
     panel.Export->trigger();
     return timer.nsecsElapsed() / 1e6;
   };
-  std::vector<double> pdfMs, csvMs;
+  const auto qtWriter = [](bool on) {
+    if (on)
+      qputenv("ZELVIK_PDF_WRITER", "qt");
+    else
+      qunsetenv("ZELVIK_PDF_WRITER");
+  };
+  std::vector<double> pdfMs, qtMs, csvMs;
   for (int i = 0; i < repeats; ++i) {
     pdfMs.push_back(timed(pdf));
+    qtWriter(true);
+    qtMs.push_back(timed(pdf));
+    qtWriter(false);
     csvMs.push_back(timed(csv));
   }
   // Where the PDF's time goes, once more step by step.
@@ -150,14 +161,24 @@ int main(int argc, char** argv) {
   step.restart();
   report::writePdf(document, pdf);
   const double drawMs = step.nsecsElapsed() / 1e6;
+  const qint64 ownBytes = QFileInfo(pdf).size();
+  qtWriter(true);
+  step.restart();
+  report::writePdf(document, pdf);
+  const double qtDrawMs = step.nsecsElapsed() / 1e6;
+  const qint64 qtBytes = QFileInfo(pdf).size();
+  qtWriter(false);
   Dialogs::install(nullptr);
-  const bool written = QFileInfo(pdf).size() > 0 && QFileInfo(csv).size() > 0 && dialogs.calls().size() == 2u * repeats;
+  const bool written = QFileInfo(pdf).size() > 0 && QFileInfo(csv).size() > 0 && dialogs.calls().size() == 3u * repeats;
   std::printf("rows:                         %d (%d pages)\n", rows, int(panel.lastDocument().pages.size()));
   std::printf("text export (median of %d):    %.1f ms\n", repeats, median(csvMs));
   std::printf("PDF from the panel (median):  %.1f ms   ratio %.2f (goal <= 5)\n", median(pdfMs),
               median(pdfMs) / median(csvMs));
-  std::printf("  of which: open and measure %.1f ms, layout %.1f ms, PDF drawing %.1f ms\n", prepareMs, layoutMs,
-              drawMs);
+  std::printf("PDF through Qt's writer:      %.1f ms   ratio %.2f\n", median(qtMs), median(qtMs) / median(csvMs));
+  std::printf("  of which: open and measure %.1f ms, layout %.1f ms, PDF writing %.1f ms (Qt's: %.1f ms)\n", prepareMs,
+              layoutMs, drawMs, qtDrawMs);
+  std::printf("  file sizes: %lld bytes (Qt's writer: %lld bytes)\n", static_cast<long long>(ownBytes),
+              static_cast<long long>(qtBytes));
   if (!written) std::fprintf(stderr, "a file was not written or a message was shown\n");
   return written ? 0 : 1;
 }

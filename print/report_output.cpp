@@ -42,6 +42,7 @@ QFont deviceFont(const QFont& font, double deviceDpi) {
 void paintRichText(QPainter& painter, const PageItem& item) {
   QTextDocument document;
   setUpTextDocument(document, item.text, item.font, item.rect.width());
+  document.size();  // lays out every line: a long text is otherwise laid out a part at a time
   const double from = item.textTop - 0.5;
   const double to = item.textTop + item.rect.height() + 0.5;
   painter.save();
@@ -277,7 +278,7 @@ bool writeThroughTemporary(const QString& fileName, const std::function<bool(con
   return true;
 }
 
-bool writePdf(const Document& document, const QString& fileName, QString* error) {
+bool writeQtPdf(const Document& document, const QString& fileName, QString* error) {
   return writeThroughTemporary(
       fileName,
       [&](const QString& temporaryName) {
@@ -294,6 +295,19 @@ bool writePdf(const Document& document, const QString& fileName, QString* error)
         return painter.end() && painted && QFileInfo(temporaryName).size() > 0;
       },
       error);
+}
+
+bool ownPdfWriterDraws(const Document& document) {
+  if (qgetenv("ZELVIK_PDF_WRITER") == "qt") return false;
+  for (const Page& page : document.pages)
+    for (const PageItem& item : page.items)
+      if (item.kind == PageItem::Kind::RichText && !plainRichText(item.text)) return false;
+  return true;
+}
+
+bool writePdf(const Document& document, const QString& fileName, QString* error) {
+  const QByteArray bytes = ownPdfWriterDraws(document) ? pdfOf(document) : QByteArray();
+  return bytes.isEmpty() ? writeQtPdf(document, fileName, error) : writePdfBytes(bytes, fileName, error);
 }
 
 void setupPrinter(QPrinter& printer, const Document& document) {

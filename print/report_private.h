@@ -81,6 +81,21 @@ std::vector<Line> linesOf(const Page& page);
 // The plain text of an item (rich texts without their markup).
 QString plainTextOf(const PageItem& item);
 
+// PDF files. The report's own writer draws fills, frames, texts and the texts of rich
+// texts; a rich text with tables, images, lists, rules, underlines or backgrounds, or a
+// font without TrueType outlines, goes through Qt's PDF writer, which draws all of it.
+// ZELVIK_PDF_WRITER=qt in the environment makes every PDF Qt's.
+// The file's bytes, or nothing when a font cannot be embedded.
+QByteArray pdfOf(const Document& document);
+bool writePdfBytes(const QByteArray& bytes, const QString& fileName, QString* error);
+// False, writing nothing, when a font cannot be embedded.
+bool writeOwnPdf(const Document& document, const QString& fileName, QString* error);
+bool writeQtPdf(const Document& document, const QString& fileName, QString* error);
+// Whether a rich text is only styled paragraphs: no tables, images, lists, rules,
+// underlines or backgrounds.
+bool plainRichText(const QString& html);
+bool ownPdfWriterDraws(const Document& document);
+
 // Writes a file through a temporary file in the target folder and a rename: `write` gets
 // the temporary file's name and answers whether it wrote it. False with a Hungarian
 // message when the folder or the file cannot be written; nothing is left behind then.
