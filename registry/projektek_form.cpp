@@ -43,7 +43,7 @@ namespace zelvik {
 namespace {
 
 using projektek::Filters;
-using Picked = projektek::PickedFilters;
+using Picked = projektek::FilterBoxes;
 
 const QString kPartnerField = QStringLiteral("partner_kod");
 
@@ -198,7 +198,7 @@ void ProjektekForm::buildFilters() {
   };
   const auto picked = [&](Picked::Which which, const char* name, const char* button, const QString& label, int row,
                           int column, QToolButton*& speed) {
-    QLineEdit* edit = m_picked.make(which, Panel_Szures, name, button, speed);
+    QLineEdit* edit = m_boxes.make(which, Panel_Szures, name, button, speed);
     grid->addWidget(filterLabel(label, Panel_Szures), row, column);
     grid->addWidget(edit, row, column + 1);
     grid->addWidget(speed, row, column + 2);
@@ -221,13 +221,14 @@ void ProjektekForm::buildFilters() {
                               QStringLiteral("Ellenőrzi: "), 2, 3, SpeedButton_ellenorzi_kod);
   Edit_megjegyzes = typed("Edit_megjegyzes", QStringLiteral("Megjegyzés: "), "F8", 2, 6);
   Edit_kod->setMaximumWidth(110);
+  m_boxes.setTyped(Edit_kod, Edit_helyszin, Edit_leiras, Edit_megjegyzes);
   for (int column : {1, 4, 7}) grid->setColumnStretch(column, 1);
   grid->setColumnStretch(7, 2);
   filterLayout()->addLayout(grid);
 
   for (int i = 0; i < Picked::kCount; ++i) {
     const auto which = static_cast<Picked::Which>(i);
-    connect(m_picked.button(which), &QToolButton::clicked, this,
+    connect(m_boxes.button(which), &QToolButton::clicked, this,
             [this, which] { guarded([this, which] { pickFilter(which); }); });
   }
 }
@@ -399,7 +400,7 @@ void ProjektekForm::prepareShow() {
     Edit_helyszin->clear();
     if (!filterCollapsed()) toggleFilterPanel();
   }
-  m_picked.set(Picked::Partner, elore_partner_kod, partnerName(elore_partner_kod));
+  m_boxes.set(Picked::Partner, elore_partner_kod, partnerName(elore_partner_kod));
   const bool partnerFixed = valaszto_mod && elore_partner_kod != 0;
   SpeedButton_partner_kod->setEnabled(!partnerFixed);
   SpeedButton_SzuresTorles->setEnabled(!partnerFixed);
@@ -448,15 +449,7 @@ void ProjektekForm::finishShow() {
 // ---- the query -------------------------------------------------------------------------------
 
 void ProjektekForm::prepareQuery(Dataset& query) {
-  // A code names one project: the other filters would only hide it.
-  if (!Edit_kod->text().isEmpty()) {
-    for (QLineEdit* text : {Edit_helyszin, Edit_leiras, Edit_megjegyzes}) text->clear();
-    m_picked.clear();
-  }
-  m_filters.kod = Edit_kod->text();
-  m_filters.helyszin = Edit_helyszin->text();
-  m_filters.leiras = Edit_leiras->text();
-  m_filters.megjegyzes = Edit_megjegyzes->text();
+  m_boxes.takeTyped();
   const QStringList lines = projektek::filterLines(m_filters, valaszto_mod);
   for (int i = 0; i < lines.size(); ++i) query.setSqlLine(projektek::kFirstFilterLine + i, lines[i]);
   if (!m_filters.kod.isEmpty() && !projektek::codeFilterValue(m_filters.kod))
@@ -479,12 +472,7 @@ void ProjektekForm::queryPrepared(Dataset& query) {
 void ProjektekForm::printList() {
   auto* list = FindWindow<ProjektekListaForm>(QStringLiteral("projektek_listaForm"));
   if (!list || !Nyomtatas->isEnabled()) return;
-  Filters copied = m_filters;
-  copied.kod = Edit_kod->text();
-  copied.helyszin = Edit_helyszin->text();
-  copied.leiras = Edit_leiras->text();
-  copied.megjegyzes = Edit_megjegyzes->text();
-  list->openWith(copied, m_picked.names());
+  list->openWith(m_boxes.withTyped(), m_boxes.names());
 }
 
 // ---- filters ---------------------------------------------------------------------------------
@@ -495,7 +483,7 @@ bool ProjektekForm::filterActive() const {
 }
 
 void ProjektekForm::clearFilters() {
-  for (QLineEdit* text : {Edit_kod, Edit_helyszin, Edit_leiras, Edit_megjegyzes}) text->clear();
+  m_boxes.clearTyped();
   TDM& dm = TDM::instance();
   const auto preset = [&](const char* what) {
     return dm.setupInt(QStringLiteral("alapertelmezett_szuro_projekt_") + QLatin1String(what) + QStringLiteral("_kod"));
@@ -505,15 +493,15 @@ void ProjektekForm::clearFilters() {
   const int statusz = preset("statusz");
   const int utemezes = preset("utemezes");
   const int ellenorzi = preset("ellenorzi");
-  m_picked.set(Picked::Partner, partner, partnerName(partner));
-  m_picked.set(Picked::Besorolas, besorolas, dm.GetProjekt_besorolasNev(besorolas));
-  m_picked.set(Picked::Statusz, statusz, dm.GetProjekt_statuszNev(statusz));
-  m_picked.set(Picked::Utemezes, utemezes, dm.GetProjekt_utemezesNev(utemezes));
-  m_picked.set(Picked::Ellenorzi, ellenorzi, employeeName(ellenorzi));
+  m_boxes.set(Picked::Partner, partner, partnerName(partner));
+  m_boxes.set(Picked::Besorolas, besorolas, dm.GetProjekt_besorolasNev(besorolas));
+  m_boxes.set(Picked::Statusz, statusz, dm.GetProjekt_statuszNev(statusz));
+  m_boxes.set(Picked::Utemezes, utemezes, dm.GetProjekt_utemezesNev(utemezes));
+  m_boxes.set(Picked::Ellenorzi, ellenorzi, employeeName(ellenorzi));
 }
 
 void ProjektekForm::pickFilter(Picked::Which which) {
-  if (m_picked.pick(which)) markFilterChanged();
+  if (m_boxes.pick(which)) markFilterChanged();
 }
 
 void ProjektekForm::pickPartner() { pickFilter(Picked::Partner); }
@@ -553,10 +541,10 @@ bool ProjektekForm::filterKey(QObject* watched, int key) {
     return true;
   }
   if (key != Qt::Key_Delete) return false;
-  if (const int index = m_picked.indexOf(watched); index >= 0) {
+  if (const int index = m_boxes.indexOf(watched); index >= 0) {
     // A partner preset for picking stays: the clear button and the picker are off too.
     if (index == Picked::Partner && !SpeedButton_partner_kod->isEnabled()) return true;
-    m_picked.set(static_cast<Picked::Which>(index), 0, QString());
+    m_boxes.set(static_cast<Picked::Which>(index), 0, QString());
     markFilterChanged();
     return true;
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registry/master_data_form.h"
-#include "registry/project_picked_filters.h"
+#include "registry/project_filter_boxes.h"
 #include "registry/projektek_query.h"
 
 class QCheckBox;
@@ -112,7 +112,7 @@ class ProjektekForm : public MasterDataForm, public BrowseWindow {
   QLineEdit* addField(QGridLayout* layout, const char* name, const QString& label, const QString& field, int row,
                       int column, bool readOnly, int span = 1);
   // Opens a filter's picker; a chosen row becomes the filter and the list is due a refresh.
-  void pickFilter(projektek::PickedFilters::Which which);
+  void pickFilter(projektek::FilterBoxes::Which which);
   bool filterKey(QObject* watched, int key);
   void applyInitialOrder();
   bool balancesShown();
@@ -122,7 +122,7 @@ class ProjektekForm : public MasterDataForm, public BrowseWindow {
   void clearGridSelection();
 
   projektek::Filters m_filters;
-  projektek::PickedFilters m_picked{m_filters};
+  projektek::FilterBoxes m_boxes{m_filters};
   ProjectBalances* m_balances;
   bool m_changingField = false;
   // A partner set on the row being edited, and its name.

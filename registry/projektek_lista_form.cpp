@@ -37,7 +37,7 @@ namespace zelvik {
 namespace {
 
 using projektek::Filters;
-using Picked = projektek::PickedFilters;
+using Picked = projektek::FilterBoxes;
 using report::Align;
 
 constexpr int kReportNumber = 49;
@@ -117,7 +117,7 @@ void ProjektekListaForm::buildFilters() {
   };
   const auto pickedBox = [&](Picked::Which which, const char* name, const char* button, const QString& text,
                              QToolButton*& speed) {
-    QLineEdit* edit = m_picked.make(which, this, name, button, speed);
+    QLineEdit* edit = m_boxes.make(which, this, name, button, speed);
     edit->setToolTip(QStringLiteral("F2: választás a listából, Delete: a szűrő törlése"));
     edit->installEventFilter(this);
     label(text, edit, row, 2);
@@ -130,6 +130,7 @@ void ProjektekListaForm::buildFilters() {
   Edit_megjegyzes = typed("Edit_megjegyzes", QStringLiteral("Megjegyzés: "));
   Edit_kod = typed("Edit_kod", QStringLiteral("Kód:"));
   Edit_kod->setMaxLength(10);
+  m_boxes.setTyped(Edit_kod, Edit_helyszin, Edit_leiras, Edit_megjegyzes);
   row = 0;
   Edit_partner_kod = pickedBox(Picked::Partner, "Edit_partner_kod", "SpeedButton_partner_kod",
                                QStringLiteral("Partner: "), SpeedButton_partner_kod);
@@ -146,8 +147,8 @@ void ProjektekListaForm::buildFilters() {
   static_cast<QVBoxLayout*>(layout())->addLayout(grid);
   for (int i = 0; i < Picked::kCount; ++i) {
     const auto which = static_cast<Picked::Which>(i);
-    connect(m_picked.button(which), &QToolButton::clicked, this,
-            [this, which] { guarded([this, which] { m_picked.pick(which); }); });
+    connect(m_boxes.button(which), &QToolButton::clicked, this,
+            [this, which] { guarded([this, which] { m_boxes.pick(which); }); });
   }
 }
 
@@ -236,8 +237,8 @@ void ProjektekListaForm::orderChanged() {
 // ---- filters ------------------------------------------------------------------------------
 
 void ProjektekListaForm::clearFilters() {
-  for (QLineEdit* text : {Edit_helyszin, Edit_leiras, Edit_megjegyzes, Edit_kod}) text->clear();
-  m_picked.clear();
+  m_boxes.clearTyped();
+  m_boxes.clearPicked();
   m_filters = Filters{};
 }
 
@@ -246,7 +247,7 @@ void ProjektekListaForm::setFilters(const Filters& filters, const projektek_list
   Edit_leiras->setText(filters.leiras);
   Edit_megjegyzes->setText(filters.megjegyzes);
   Edit_kod->setText(filters.kod);
-  m_picked.setAll(filters, names);
+  m_boxes.setPicked(filters, names);
 }
 
 void ProjektekListaForm::openWith(const Filters& filters, const projektek_lista::PickedNames& names) {
@@ -255,23 +256,23 @@ void ProjektekListaForm::openWith(const Filters& filters, const projektek_lista:
   showModal(*this);
 }
 
-void ProjektekListaForm::pickPartner() { m_picked.pick(Picked::Partner); }
-void ProjektekListaForm::pickBesorolas() { m_picked.pick(Picked::Besorolas); }
-void ProjektekListaForm::pickStatusz() { m_picked.pick(Picked::Statusz); }
-void ProjektekListaForm::pickUtemezes() { m_picked.pick(Picked::Utemezes); }
-void ProjektekListaForm::pickEllenorzi() { m_picked.pick(Picked::Ellenorzi); }
+void ProjektekListaForm::pickPartner() { m_boxes.pick(Picked::Partner); }
+void ProjektekListaForm::pickBesorolas() { m_boxes.pick(Picked::Besorolas); }
+void ProjektekListaForm::pickStatusz() { m_boxes.pick(Picked::Statusz); }
+void ProjektekListaForm::pickUtemezes() { m_boxes.pick(Picked::Utemezes); }
+void ProjektekListaForm::pickEllenorzi() { m_boxes.pick(Picked::Ellenorzi); }
 
 // F2 in a picked filter opens its window, Delete drops the filter.
 bool ProjektekListaForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
-  const int index = m_picked.indexOf(watched);
+  const int index = m_boxes.indexOf(watched);
   if (index >= 0 && key == Qt::Key_F2) {
-    guarded([this, index] { m_picked.pick(static_cast<Picked::Which>(index)); });
+    guarded([this, index] { m_boxes.pick(static_cast<Picked::Which>(index)); });
     return true;
   }
   if (index >= 0 && key == Qt::Key_Delete) {
-    m_picked.set(static_cast<Picked::Which>(index), 0, QString());
+    m_boxes.set(static_cast<Picked::Which>(index), 0, QString());
     return true;
   }
   return QDialog::eventFilter(watched, event);
@@ -281,14 +282,7 @@ bool ProjektekListaForm::eventFilter(QObject* watched, QEvent* event) {
 
 void ProjektekListaForm::BeforeOpen(Dataset& query) {
   BusyCursor busy;
-  if (!Edit_kod->text().isEmpty()) {
-    for (QLineEdit* text : {Edit_helyszin, Edit_leiras, Edit_megjegyzes}) text->clear();
-    m_picked.clear();
-  }
-  m_filters.kod = Edit_kod->text();
-  m_filters.helyszin = Edit_helyszin->text();
-  m_filters.leiras = Edit_leiras->text();
-  m_filters.megjegyzes = Edit_megjegyzes->text();
+  m_boxes.takeTyped();
   query.setParam(QStringLiteral("helyszin"), projektek_lista::textParam(m_filters.helyszin));
   query.setParam(QStringLiteral("leiras"), projektek_lista::textParam(m_filters.leiras));
   query.setParam(QStringLiteral("megjegyzes"), projektek_lista::textParam(m_filters.megjegyzes));
@@ -427,7 +421,7 @@ void ProjektekListaForm::buildReport() {
 // print control panel left them.
 void ProjektekListaForm::beforePrint() {
   m_list->QRLabel_Alcim->caption = QStringLiteral("/ A lista kód sorrendben készült /");
-  m_list->QRLabel_szuro->caption = projektek_lista::filterCaption(m_filters, m_picked.names());
+  m_list->QRLabel_szuro->caption = projektek_lista::filterCaption(m_filters, m_boxes.names());
 
   const bool byPartner = RadioButton_partner->isChecked();
   m_groupHeader->enabled = byPartner;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/selection.h"
-#include "registry/project_picked_filters.h"
+#include "registry/project_filter_boxes.h"
 #include "registry/projektek_lista_query.h"
 
 class QAction;
@@ -121,7 +121,7 @@ class ProjektekListaForm : public QDialog {
   };
 
   projektek::Filters m_filters;
-  projektek::PickedFilters m_picked{m_filters};
+  projektek::FilterBoxes m_boxes{m_filters};
   Figures m_figures;
   QHash<int, RowValues> m_rows;
   std::unique_ptr<report::ListReport> m_list;

@@ -1,4 +1,4 @@
-#include "registry/project_picked_filters.h"
+#include "registry/project_filter_boxes.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -21,8 +21,8 @@ struct Picker {
 
 QString returnedName(const SelectionResult& result) { return result.valasztott_nev; }
 
-const std::array<Picker, PickedFilters::kCount>& pickers() {
-  static const std::array<Picker, PickedFilters::kCount> all{{
+const std::array<Picker, FilterBoxes::kCount>& pickers() {
+  static const std::array<Picker, FilterBoxes::kCount> all{{
       {&Filters::partner, "PartnerForm", returnedName},
       {&Filters::besorolas, "Projekt_besorolasForm",
        [](const SelectionResult& result) { return TDM::instance().GetProjekt_besorolasNev(result.valasztott_kod); }},
@@ -36,8 +36,8 @@ const std::array<Picker, PickedFilters::kCount>& pickers() {
 }
 
 // The partner picker offers customers; the others start on the current row.
-SelectionRequest requestFor(PickedFilters::Which which, int current) {
-  if (which == PickedFilters::Partner) return CustomerPickRequest(current);
+SelectionRequest requestFor(FilterBoxes::Which which, int current) {
+  if (which == FilterBoxes::Partner) return CustomerPickRequest(current);
   SelectionRequest request;
   request.kezdo_kod = current;
   return request;
@@ -45,8 +45,36 @@ SelectionRequest requestFor(PickedFilters::Which which, int current) {
 
 }  // namespace
 
-QLineEdit* PickedFilters::make(Which which, QWidget* parent, const char* boxName, const char* buttonName,
-                               QToolButton*& button) {
+void FilterBoxes::setTyped(QLineEdit* kod, QLineEdit* helyszin, QLineEdit* leiras, QLineEdit* megjegyzes) {
+  m_kod = kod;
+  m_helyszin = helyszin;
+  m_leiras = leiras;
+  m_megjegyzes = megjegyzes;
+}
+
+void FilterBoxes::clearTyped() {
+  for (QLineEdit* text : {m_kod, m_helyszin, m_leiras, m_megjegyzes}) text->clear();
+}
+
+Filters FilterBoxes::withTyped() const {
+  Filters filters = m_filters;
+  filters.kod = m_kod->text();
+  filters.helyszin = m_helyszin->text();
+  filters.leiras = m_leiras->text();
+  filters.megjegyzes = m_megjegyzes->text();
+  return filters;
+}
+
+void FilterBoxes::takeTyped() {
+  if (!m_kod->text().isEmpty()) {
+    for (QLineEdit* text : {m_helyszin, m_leiras, m_megjegyzes}) text->clear();
+    clearPicked();
+  }
+  m_filters = withTyped();
+}
+
+QLineEdit* FilterBoxes::make(Which which, QWidget* parent, const char* boxName, const char* buttonName,
+                             QToolButton*& button) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QLatin1String(boxName));
   edit->setReadOnly(true);
@@ -59,23 +87,23 @@ QLineEdit* PickedFilters::make(Which which, QWidget* parent, const char* boxName
   return edit;
 }
 
-int PickedFilters::indexOf(const QObject* box) const {
+int FilterBoxes::indexOf(const QObject* box) const {
   for (int i = 0; i < kCount; ++i)
     if (box == m_boxes[i]) return i;
   return -1;
 }
 
-void PickedFilters::set(Which which, int code, const QString& name) {
+void FilterBoxes::set(Which which, int code, const QString& name) {
   m_filters.*pickers()[which].code = code;
   m_boxes[which]->setText(name);
   m_boxes[which]->setCursorPosition(0);
 }
 
-void PickedFilters::clear() {
+void FilterBoxes::clearPicked() {
   for (int i = 0; i < kCount; ++i) set(static_cast<Which>(i), 0, QString());
 }
 
-bool PickedFilters::pick(Which which) {
+bool FilterBoxes::pick(Which which) {
   const Picker& picker = pickers()[which];
   auto* window = FindWindow<SelectionWindow>(QLatin1String(picker.window));
   if (!window) return false;
@@ -85,12 +113,12 @@ bool PickedFilters::pick(Which which) {
   return result.chosen;
 }
 
-projektek_lista::PickedNames PickedFilters::names() const {
+projektek_lista::PickedNames FilterBoxes::names() const {
   return {m_boxes[Partner]->text(), m_boxes[Besorolas]->text(), m_boxes[Statusz]->text(), m_boxes[Utemezes]->text(),
           m_boxes[Ellenorzi]->text()};
 }
 
-void PickedFilters::setAll(const Filters& codes, const projektek_lista::PickedNames& names) {
+void FilterBoxes::setPicked(const Filters& codes, const projektek_lista::PickedNames& names) {
   set(Partner, codes.partner, names.partner);
   set(Besorolas, codes.besorolas, names.besorolas);
   set(Statusz, codes.statusz, names.statusz);
