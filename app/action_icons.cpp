@@ -82,6 +82,12 @@ QAction* makeNamedAction(QObject* owner, const QString& name, const QString& tex
   return action;
 }
 
+QAction* makeNamedAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
+  QAction* action = makeNamedAction(owner, name, text);
+  action->setIcon(owner->style()->standardIcon(icon));
+  return action;
+}
+
 QAction* makeWindowAction(QWidget* owner, const QString& name, const QString& text) {
   QAction* action = makeNamedAction(owner, name, text);
   owner->addAction(action);
@@ -89,8 +95,8 @@ QAction* makeWindowAction(QWidget* owner, const QString& name, const QString& te
 }
 
 QAction* makeWindowAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  QAction* action = makeWindowAction(owner, name, text);
-  action->setIcon(owner->style()->standardIcon(icon));
+  QAction* action = makeNamedAction(owner, name, text, icon);
+  owner->addAction(action);
   return action;
 }
 
