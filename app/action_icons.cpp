@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QWidget>
 
 namespace zelvik {
 
@@ -73,6 +74,36 @@ void setActionIcon(QAction* action, int index) {
 int actionIconIndex(const QAction* action) {
   const QVariant index = action->property("imageIndex");
   return index.isValid() ? index.toInt() : -1;
+}
+
+QAction* makeNamedAction(QObject* owner, const QString& name, const QString& text) {
+  auto* action = new QAction(text, owner);
+  action->setObjectName(name);
+  return action;
+}
+
+QAction* makeNamedAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
+  QAction* action = makeNamedAction(owner, name, text);
+  action->setIcon(owner->style()->standardIcon(icon));
+  return action;
+}
+
+QAction* makeWindowAction(QWidget* owner, const QString& name, const QString& text) {
+  QAction* action = makeNamedAction(owner, name, text);
+  owner->addAction(action);
+  return action;
+}
+
+QAction* makeWindowAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
+  QAction* action = makeNamedAction(owner, name, text, icon);
+  owner->addAction(action);
+  return action;
+}
+
+QAction* makeWindowAction(QWidget* owner, const QString& name, const QString& text, int icon) {
+  QAction* action = makeWindowAction(owner, name, text);
+  if (icon >= 0) setActionIcon(action, icon);
+  return action;
 }
 
 }  // namespace zelvik

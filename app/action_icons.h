@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QStyle>
 
 class QAction;
+class QObject;
+class QWidget;
 
 namespace zelvik {
 
@@ -19,5 +22,16 @@ QIcon actionIcon(int index);
 // Gives the action the image and keeps the index readable as its "imageIndex" property.
 void setActionIcon(QAction* action, int index);
 int actionIconIndex(const QAction* action);
+
+// A window's action by its object name (tests and the stored settings find it so), not
+// put into the window's own actions; without an image or with a standard one of its style.
+QAction* makeNamedAction(QObject* owner, const QString& name, const QString& text);
+QAction* makeNamedAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon);
+// An action put into the window's actions, so its shortcut works while the window is
+// active: without an image, with a standard image of the window's style, or with an
+// image of the shared set (none for a negative index).
+QAction* makeWindowAction(QWidget* owner, const QString& name, const QString& text);
+QAction* makeWindowAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon);
+QAction* makeWindowAction(QWidget* owner, const QString& name, const QString& text, int icon);
 
 }  // namespace zelvik

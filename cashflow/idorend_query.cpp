@@ -167,16 +167,8 @@ QStringList arbevetelQueryLines() {
 }
 
 QStringList szallitoiQueryLines() {
-  QStringList lines{
-      QStringLiteral("select szallitoi_szamlak.bizonylatszam, szallitoi_szamlak.telj_datum, "
-                     "szallitoi_szamlak.fiz_hatarido, szallitoi_szamlak.kelte,"),
-      QStringLiteral("       szallitoi_szamlak.netto_vegosszeg, szallitoi_szamlak.brutto_vegosszeg, "
-                     "szallitoi_szamlak.netto_vegosszeg_huf, szallitoi_szamlak.brutto_vegosszeg_huf,"),
-      QStringLiteral(
-          "       szallitoi_szamlak.megjegyzes, szallitoi_szamlak.fizetendo_huf, szallitoi_szamlak.fizetendo, "
-          "szallitoi_szamlak.partner_nev,"),
-      QStringLiteral("       szallitoi_szamlak.partner_orszag, szallitoi_szamlak.partner_iszam, "
-                     "szallitoi_szamlak.partner_telepules, szallitoi_szamlak.partner_cim,"),
+  QStringList lines = projekt::supplierInvoiceColumnLines();
+  lines << QStringList{
       // In HUF by the invoice's own rate; a total of 0 gives no rate and no payment.
       QStringLiteral("       coalesce(round((cast(sum(penzeszkoz_iktato.osszeg) as numeric) / "
                      "NULLIF(Max(szallitoi_szamlak.brutto_vegosszeg), 0)) * "

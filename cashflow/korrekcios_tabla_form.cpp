@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/action_icons.h"
 #include "app/close_question.h"
 #include "app/db_grid.h"
 #include "app/dialogs.h"
@@ -60,19 +61,6 @@ class CorrectionDelegate : public GridEditDelegate {
   }
 };
 
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(name);
-  owner->addAction(action);
-  return action;
-}
-
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  QAction* action = makeAction(owner, name, text);
-  action->setIcon(owner->style()->standardIcon(icon));
-  return action;
-}
-
 }  // namespace
 
 KorrekciosTablaForm::KorrekciosTablaForm(QWidget* parent)
@@ -114,12 +102,13 @@ KorrekciosTablaForm::KorrekciosTablaForm(QWidget* parent)
   Panel_Also->setObjectName(QStringLiteral("Panel_Also"));
   Panel_Also->setMinimumHeight(8);
 
-  Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"));
-  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"), QStyle::SP_MessageBoxQuestion);
+  Kilepes = makeWindowAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"));
+  Segitseg =
+      makeWindowAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"), QStyle::SP_MessageBoxQuestion);
   Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
   // No help page belongs to this window; an action without work is shown disabled.
   Segitseg->setEnabled(false);
-  Frissit = makeAction(this, QStringLiteral("Frissit"), QStringLiteral("&Frissit"), QStyle::SP_BrowserReload);
+  Frissit = makeWindowAction(this, QStringLiteral("Frissit"), QStringLiteral("&Frissit"), QStyle::SP_BrowserReload);
   Frissit->setShortcut(QKeySequence(Qt::Key_F12));
   connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
   connect(Frissit, &QAction::triggered, this, [this] { guarded([this] { FrissitExecute(); }); });
@@ -161,16 +150,19 @@ void KorrekciosTablaForm::buildNavigator() {
   DBNavigator1 = new QToolBar(DBNavPanel);
   DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
   DBNavigator1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  nbFirst = makeAction(this, QStringLiteral("nbFirst"), QStringLiteral("Első"), QStyle::SP_MediaSkipBackward);
-  nbPrior = makeAction(this, QStringLiteral("nbPrior"), QStringLiteral("Előző"), QStyle::SP_MediaSeekBackward);
-  nbNext = makeAction(this, QStringLiteral("nbNext"), QStringLiteral("Következő"), QStyle::SP_MediaSeekForward);
-  nbLast = makeAction(this, QStringLiteral("nbLast"), QStringLiteral("Utolsó"), QStyle::SP_MediaSkipForward);
-  nbInsert = makeAction(this, QStringLiteral("nbInsert"), QStringLiteral("Új sor"), QStyle::SP_FileIcon);
-  nbDelete = makeAction(this, QStringLiteral("nbDelete"), QStringLiteral("Törlés"), QStyle::SP_TrashIcon);
-  nbEdit = makeAction(this, QStringLiteral("nbEdit"), QStringLiteral("Módosítás"), QStyle::SP_FileDialogDetailedView);
-  nbPost = makeAction(this, QStringLiteral("nbPost"), QStringLiteral("Mentés"), QStyle::SP_DialogApplyButton);
-  nbCancel = makeAction(this, QStringLiteral("nbCancel"), QStringLiteral("Mégsem"), QStyle::SP_DialogCancelButton);
-  nbRefresh = makeAction(this, QStringLiteral("nbRefresh"), QStringLiteral("Frissítés"), QStyle::SP_BrowserReload);
+  nbFirst = makeWindowAction(this, QStringLiteral("nbFirst"), QStringLiteral("Első"), QStyle::SP_MediaSkipBackward);
+  nbPrior = makeWindowAction(this, QStringLiteral("nbPrior"), QStringLiteral("Előző"), QStyle::SP_MediaSeekBackward);
+  nbNext = makeWindowAction(this, QStringLiteral("nbNext"), QStringLiteral("Következő"), QStyle::SP_MediaSeekForward);
+  nbLast = makeWindowAction(this, QStringLiteral("nbLast"), QStringLiteral("Utolsó"), QStyle::SP_MediaSkipForward);
+  nbInsert = makeWindowAction(this, QStringLiteral("nbInsert"), QStringLiteral("Új sor"), QStyle::SP_FileIcon);
+  nbDelete = makeWindowAction(this, QStringLiteral("nbDelete"), QStringLiteral("Törlés"), QStyle::SP_TrashIcon);
+  nbEdit =
+      makeWindowAction(this, QStringLiteral("nbEdit"), QStringLiteral("Módosítás"), QStyle::SP_FileDialogDetailedView);
+  nbPost = makeWindowAction(this, QStringLiteral("nbPost"), QStringLiteral("Mentés"), QStyle::SP_DialogApplyButton);
+  nbCancel =
+      makeWindowAction(this, QStringLiteral("nbCancel"), QStringLiteral("Mégsem"), QStyle::SP_DialogCancelButton);
+  nbRefresh =
+      makeWindowAction(this, QStringLiteral("nbRefresh"), QStringLiteral("Frissítés"), QStyle::SP_BrowserReload);
   const auto on = [this](QAction* action, void (Dataset::*step)()) {
     connect(action, &QAction::triggered, this, [this, step] { guarded([this, step] { (m_query->*step)(); }); });
     DBNavigator1->addAction(action);

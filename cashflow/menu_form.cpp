@@ -46,12 +46,6 @@ const QString kFormName = QStringLiteral("MenuForm");
 const QColor kFilterEditColor(0xFF, 0xFF, 0xE1);
 constexpr int kTotalsWidth = 144;
 
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(name);
-  return action;
-}
-
 QLabel* makeLabel(const QString& text, QWidget* parent, const QString& name = {}) {
   auto* label = new QLabel(text, parent);
   if (!name.isEmpty()) label->setObjectName(name);
@@ -168,27 +162,27 @@ MenuForm::~MenuForm() = default;
 // ---- building ---------------------------------------------------------------------
 
 void MenuForm::buildActions() {
-  Nyomtatas = makeAction(this, QStringLiteral("Nyomtatas"), QStringLiteral("&Nyomtatás"));
+  Nyomtatas = makeNamedAction(this, QStringLiteral("Nyomtatas"), QStringLiteral("&Nyomtatás"));
   Nyomtatas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"));
+  Segitseg = makeNamedAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"));
   Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
   setActionIcon(Segitseg, kIconSegitseg);
   // Printing and help have no handler in this window: shown, but disabled.
   Nyomtatas->setEnabled(false);
   Segitseg->setEnabled(false);
-  Frissit = makeAction(this, QStringLiteral("Frissit"), QStringLiteral("&Frissit"));
+  Frissit = makeNamedAction(this, QStringLiteral("Frissit"), QStringLiteral("&Frissit"));
   Frissit->setShortcut(QKeySequence(Qt::Key_F12));
   setActionIcon(Frissit, kIconFrissit);
-  Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"));
-  Projektek = makeAction(this, QStringLiteral("Projektek"), QStringLiteral("Projektek"));
-  Projektek_mind = makeAction(this, QStringLiteral("Projektek_mind"), QStringLiteral("&Projektek"));
-  Projekt_adatlap = makeAction(this, QStringLiteral("Projekt_adatlap"), QStringLiteral("Projekt adatlap"));
-  UresProjekt = makeAction(this, QStringLiteral("UresProjekt"), QStringLiteral("Ü&res projektadatlap"));
-  korrekciostabla = makeAction(this, QStringLiteral("korrekciostabla"), QStringLiteral("&Korrekciós tábla"));
-  Naptrfeltltse1 = makeAction(this, QStringLiteral("Naptrfeltltse1"), QStringLiteral("Naptár feltöltése"));
-  ProgramFrissitese = makeAction(this, QStringLiteral("ProgramFrissitese"), QStringLiteral("Program frissítése"));
+  Kilepes = makeNamedAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"));
+  Projektek = makeNamedAction(this, QStringLiteral("Projektek"), QStringLiteral("Projektek"));
+  Projektek_mind = makeNamedAction(this, QStringLiteral("Projektek_mind"), QStringLiteral("&Projektek"));
+  Projekt_adatlap = makeNamedAction(this, QStringLiteral("Projekt_adatlap"), QStringLiteral("Projekt adatlap"));
+  UresProjekt = makeNamedAction(this, QStringLiteral("UresProjekt"), QStringLiteral("Ü&res projektadatlap"));
+  korrekciostabla = makeNamedAction(this, QStringLiteral("korrekciostabla"), QStringLiteral("&Korrekciós tábla"));
+  Naptrfeltltse1 = makeNamedAction(this, QStringLiteral("Naptrfeltltse1"), QStringLiteral("Naptár feltöltése"));
+  ProgramFrissitese = makeNamedAction(this, QStringLiteral("ProgramFrissitese"), QStringLiteral("Program frissítése"));
   TavoliSegitseg =
-      makeAction(this, QStringLiteral("TavoliSegitseg"), QStringLiteral("Távoli segítségnyújtás ablak nyitása"));
+      makeNamedAction(this, QStringLiteral("TavoliSegitseg"), QStringLiteral("Távoli segítségnyújtás ablak nyitása"));
 
   const auto on = [this](QAction* action, auto work) {
     connect(action, &QAction::triggered, this, [work] { guarded(work); });

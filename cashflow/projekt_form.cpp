@@ -38,13 +38,6 @@ const QString kTerv = QStringLiteral("terv");
 const QString kVevo = QStringLiteral("vevo");
 const QString kSzall = QStringLiteral("szall");
 
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
-  action->setObjectName(name);
-  owner->addAction(action);
-  return action;
-}
-
 QLineEdit* headerEdit(QWidget* parent, const QString& name) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
@@ -158,14 +151,16 @@ ProjektForm::ProjektForm(QWidget* parent) : QDialog(parent) {
 ProjektForm::~ProjektForm() = default;
 
 void ProjektForm::buildActions() {
-  Osszesito_tablazat = makeAction(this, QStringLiteral("Osszesito_tablazat"), QStringLiteral("Összesítő táblázat"),
-                                  QStyle::SP_FileDialogDetailedView);
-  KapcsoltFajlok =
-      makeAction(this, QStringLiteral("KapcsoltFajlok"), QStringLiteral("Kapcsolt fájlok"), QStyle::SP_DirOpenIcon);
-  Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"), QStyle::SP_DialogCloseButton);
-  Frissites = makeAction(this, QStringLiteral("Frissites"), QStringLiteral("&Frissítés"), QStyle::SP_BrowserReload);
+  Osszesito_tablazat = makeWindowAction(this, QStringLiteral("Osszesito_tablazat"),
+                                        QStringLiteral("Összesítő táblázat"), QStyle::SP_FileDialogDetailedView);
+  KapcsoltFajlok = makeWindowAction(this, QStringLiteral("KapcsoltFajlok"), QStringLiteral("Kapcsolt fájlok"),
+                                    QStyle::SP_DirOpenIcon);
+  Kilepes = makeWindowAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"), QStyle::SP_DialogCloseButton);
+  Frissites =
+      makeWindowAction(this, QStringLiteral("Frissites"), QStringLiteral("&Frissítés"), QStyle::SP_BrowserReload);
   setActionIcon(Frissites, kIconFrissit);
-  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"), QStyle::SP_MessageBoxQuestion);
+  Segitseg =
+      makeWindowAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"), QStyle::SP_MessageBoxQuestion);
   Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
   setActionIcon(Segitseg, kIconSegitseg);
   // No help page belongs to this window; an action without work is shown disabled.

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <type_traits>
 
+#include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/field_binder.h"
 #include "app/guard.h"
@@ -28,12 +29,6 @@
 namespace zelvik {
 
 namespace {
-
-QAction* tabAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
-  action->setObjectName(name);
-  return action;
-}
 
 QLineEdit* panelEdit(QWidget* panel, const QString& name, int width = 0) {
   auto* edit = new QLineEdit(panel);
@@ -98,13 +93,14 @@ EditTab ProjektForm::buildEditTab(Dataset* query, const QString& suffix) {
     return true;
   });
 
-  tab.Ujtetel =
-      tabAction(this, QStringLiteral("Ujtetel") + suffix, QStringLiteral("Újtétel felvitele"), QStyle::SP_FileIcon);
-  tab.Torles = tabAction(this, QStringLiteral("Torles") + suffix, QStringLiteral("Tétel törlés"), QStyle::SP_TrashIcon);
-  tab.Visszavonas =
-      tabAction(this, QStringLiteral("Visszavonas") + suffix, QStringLiteral("Visszavonás"), QStyle::SP_ArrowBack);
-  tab.Rogzites =
-      tabAction(this, QStringLiteral("Rogzites") + suffix, QStringLiteral("Rögzítés"), QStyle::SP_DialogSaveButton);
+  tab.Ujtetel = makeNamedAction(this, QStringLiteral("Ujtetel") + suffix, QStringLiteral("Újtétel felvitele"),
+                                QStyle::SP_FileIcon);
+  tab.Torles =
+      makeNamedAction(this, QStringLiteral("Torles") + suffix, QStringLiteral("Tétel törlés"), QStyle::SP_TrashIcon);
+  tab.Visszavonas = makeNamedAction(this, QStringLiteral("Visszavonas") + suffix, QStringLiteral("Visszavonás"),
+                                    QStyle::SP_ArrowBack);
+  tab.Rogzites = makeNamedAction(this, QStringLiteral("Rogzites") + suffix, QStringLiteral("Rögzítés"),
+                                 QStyle::SP_DialogSaveButton);
   tab.toolBar = new QToolBar(tab.page);
   tab.toolBar->setObjectName(QStringLiteral("ActionToolBar") + suffix);
   tab.toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -266,16 +262,18 @@ void ProjektForm::buildArbevetelTab() {
                                  {"Haszon", 105},
                                  {"partner_nev", 220}});
 
-  Fobizonylat_megjelenites = tabAction(this, QStringLiteral("Fobizonylat_megjelenites"),
-                                       QStringLiteral("Főbizonylat megjelenítés"), QStyle::SP_FileDialogContentsView);
+  Fobizonylat_megjelenites =
+      makeNamedAction(this, QStringLiteral("Fobizonylat_megjelenites"), QStringLiteral("Főbizonylat megjelenítés"),
+                      QStyle::SP_FileDialogContentsView);
   Raktarmozgas_megjelenites =
-      tabAction(this, QStringLiteral("Raktarmozgas_megjelenites"),
-                QStringLiteral("Raktármozgás bizonylat megjelenítés"), QStyle::SP_FileDialogInfoView);
+      makeNamedAction(this, QStringLiteral("Raktarmozgas_megjelenites"),
+                      QStringLiteral("Raktármozgás bizonylat megjelenítés"), QStyle::SP_FileDialogInfoView);
   // Shown as the commercial system shows them; there is nothing here for them to do.
   Fobizonylat_megjelenites->setEnabled(false);
   Raktarmozgas_megjelenites->setEnabled(false);
-  Vevoi_tetelek = tabAction(this, QStringLiteral("Vevoi_tetelek"),
-                            QStringLiteral("Vevői tételek listázása / összesítése"), QStyle::SP_FileDialogListView);
+  Vevoi_tetelek =
+      makeNamedAction(this, QStringLiteral("Vevoi_tetelek"), QStringLiteral("Vevői tételek listázása / összesítése"),
+                      QStyle::SP_FileDialogListView);
   connect(Vevoi_tetelek, &QAction::triggered, this, [this] { guarded([this] { openCustomerDocumentList(); }); });
   ActionToolBar_arbevetel = new QToolBar(TabSheet_arbevetel);
   ActionToolBar_arbevetel->setObjectName(QStringLiteral("ActionToolBar_arbevetel"));

@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/action_icons.h"
 #include "app/dressing.h"
 #include "app/guard.h"
 #include "app/modal.h"
@@ -15,17 +16,6 @@
 #include "data/ui_hooks.h"
 
 namespace zelvik {
-
-namespace {
-
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
-  action->setObjectName(name);
-  owner->addAction(action);
-  return action;
-}
-
-}  // namespace
 
 ProjektOsszesitoForm::ProjektOsszesitoForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Projekt_osszesitoForm"));
@@ -39,12 +29,14 @@ ProjektOsszesitoForm::ProjektOsszesitoForm(QWidget* parent) : QDialog(parent) {
 
   Figures = std::make_unique<FigurePanels>(this);
 
-  Osszesito_tablazat = makeAction(this, QStringLiteral("Osszesito_tablazat"), QStringLiteral("Összesítő táblázat"),
-                                  QStyle::SP_FileDialogDetailedView);
-  Frissites = makeAction(this, QStringLiteral("Frissites"), QStringLiteral("&Frissítés"), QStyle::SP_BrowserReload);
-  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"), QStyle::SP_MessageBoxQuestion);
+  Osszesito_tablazat = makeWindowAction(this, QStringLiteral("Osszesito_tablazat"),
+                                        QStringLiteral("Összesítő táblázat"), QStyle::SP_FileDialogDetailedView);
+  Frissites =
+      makeWindowAction(this, QStringLiteral("Frissites"), QStringLiteral("&Frissítés"), QStyle::SP_BrowserReload);
+  Segitseg =
+      makeWindowAction(this, QStringLiteral("Segitseg"), QStringLiteral("&Segítség"), QStyle::SP_MessageBoxQuestion);
   Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
-  Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"), QStyle::SP_DialogCloseButton);
+  Kilepes = makeWindowAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"), QStyle::SP_DialogCloseButton);
   connect(Osszesito_tablazat, &QAction::triggered, this, [this] { guarded([this] { OsszesitoTablazatExecute(); }); });
   connect(Frissites, &QAction::triggered, this, [this] { guarded([this] { FrissitesExecute(); }); });
   connect(Kilepes, &QAction::triggered, this, &QDialog::reject);

@@ -141,17 +141,21 @@ QStringList arbevetelQueryLines() {
   return lines;
 }
 
+QStringList supplierInvoiceColumnLines() {
+  return {QStringLiteral("select szallitoi_szamlak.bizonylatszam, szallitoi_szamlak.telj_datum, "
+                         "szallitoi_szamlak.fiz_hatarido, szallitoi_szamlak.kelte,"),
+          QStringLiteral("       szallitoi_szamlak.netto_vegosszeg, szallitoi_szamlak.brutto_vegosszeg, "
+                         "szallitoi_szamlak.netto_vegosszeg_huf, szallitoi_szamlak.brutto_vegosszeg_huf,"),
+          QStringLiteral(
+              "       szallitoi_szamlak.megjegyzes, szallitoi_szamlak.fizetendo_huf, szallitoi_szamlak.fizetendo, "
+              "szallitoi_szamlak.partner_nev,"),
+          QStringLiteral("       szallitoi_szamlak.partner_orszag, szallitoi_szamlak.partner_iszam, "
+                         "szallitoi_szamlak.partner_telepules, szallitoi_szamlak.partner_cim,")};
+}
+
 QStringList szallitoiQueryLines() {
-  QStringList lines{
-      QStringLiteral("select szallitoi_szamlak.bizonylatszam, szallitoi_szamlak.telj_datum, "
-                     "szallitoi_szamlak.fiz_hatarido, szallitoi_szamlak.kelte,"),
-      QStringLiteral("       szallitoi_szamlak.netto_vegosszeg, szallitoi_szamlak.brutto_vegosszeg, "
-                     "szallitoi_szamlak.netto_vegosszeg_huf, szallitoi_szamlak.brutto_vegosszeg_huf,"),
-      QStringLiteral(
-          "       szallitoi_szamlak.megjegyzes, szallitoi_szamlak.fizetendo_huf, szallitoi_szamlak.fizetendo, "
-          "szallitoi_szamlak.partner_nev,"),
-      QStringLiteral("       szallitoi_szamlak.partner_orszag, szallitoi_szamlak.partner_iszam, "
-                     "szallitoi_szamlak.partner_telepules, szallitoi_szamlak.partner_cim,"),
+  QStringList lines = supplierInvoiceColumnLines();
+  lines << QStringList{
       QStringLiteral("       szallitoi_szamlak.kod,"),
       // Converted like the customers' payments, with the same guard against a zero total.
       QStringLiteral("       round( ( cast(sum(penzeszkoz_iktato.osszeg) as numeric) / "

@@ -54,6 +54,9 @@ CustomerDocumentPart customerInvoicePart(const QString& fajta);
 
 // The supplier invoices of a project (:projekt) with what was paid on them.
 QStringList szallitoiQueryLines();
+// The select line and three more: the sixteen invoice columns every supplier invoice list
+// starts with, the project's and the timeline's.
+QStringList supplierInvoiceColumnLines();
 // The payables (4) or receivables (5) corrections of a project (:projekt).
 QStringList korrekcioQueryLines(int tipus);
 

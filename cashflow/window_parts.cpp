@@ -6,16 +6,10 @@
 #include <QLabel>
 #include <QToolBar>
 
+#include "app/action_icons.h"
 #include "data/dataset.h"
 
 namespace zelvik {
-
-QAction* makeWindowAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
-  action->setObjectName(name);
-  owner->addAction(action);
-  return action;
-}
 
 Dataset* makeReadOnlyQuery(QObject* owner, const QString& name, const QStringList& lines) {
   auto* query = new Dataset(owner, nullptr, name);

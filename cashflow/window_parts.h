@@ -20,8 +20,6 @@ class Dataset;
 
 // Pieces the project's list windows build alike.
 
-// An action of the window with a standard icon, reachable by its object name.
-QAction* makeWindowAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon);
 // A read-only query of the window by its design name and text.
 Dataset* makeReadOnlyQuery(QObject* owner, const QString& name, const QStringList& lines);
 // A framed box that shows a value ("Partner:", "Helyszín:" ...).

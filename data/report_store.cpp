@@ -1,5 +1,8 @@
 #include "data/report_store.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "data/dataset.h"
 #include "data/tdm.h"
 
@@ -20,7 +23,9 @@ void openForWrite(TDM& dm, Dataset& query) {
   }
 }
 
-void setInt(Dataset& query, const char* field, int value) { query.field(QString::fromLatin1(field)).setValue(value); }
+void setInts(Dataset& query, std::initializer_list<std::pair<const char*, int>> values) {
+  for (const auto& [field, value] : values) query.field(QString::fromLatin1(field)).setValue(value);
+}
 
 }  // namespace
 
@@ -35,13 +40,13 @@ int SetReport(TDM& dm, const QString& userid, const QString& reportname, int ori
   openForWrite(dm, query);
   query.field(QStringLiteral("userid")).setValue(userid);
   query.field(QStringLiteral("reportname")).setValue(reportname);
-  setInt(query, "oriental", oriental);
-  setInt(query, "page", page);
-  setInt(query, "margin_left", margin_left);
-  setInt(query, "margin_right", margin_right);
-  setInt(query, "margin_top", margin_top);
-  setInt(query, "margin_bottom", margin_bottom);
-  setInt(query, "emptycol", emptycol);
+  setInts(query, {{"oriental", oriental},
+                  {"page", page},
+                  {"margin_left", margin_left},
+                  {"margin_right", margin_right},
+                  {"margin_top", margin_top},
+                  {"margin_bottom", margin_bottom},
+                  {"emptycol", emptycol}});
   query.post();
   return query.field(QStringLiteral("kod")).asInteger();
 }
@@ -56,12 +61,12 @@ void SetReportItem(TDM& dm, int report_kod, int fieldid, int fieldno, int fieldc
                 QStringLiteral("   where _reports_items.report_kod = ") + QString::number(report_kod),
                 QStringLiteral("     and _reports_items.fieldid = ") + QString::number(fieldid)});
   openForWrite(dm, query);
-  setInt(query, "report_kod", report_kod);
-  setInt(query, "fieldid", fieldid);
-  setInt(query, "fieldno", fieldno);
-  setInt(query, "fieldcheck", fieldcheck);
-  setInt(query, "size_min", size_min);
-  setInt(query, "size_max", size_max);
+  setInts(query, {{"report_kod", report_kod},
+                  {"fieldid", fieldid},
+                  {"fieldno", fieldno},
+                  {"fieldcheck", fieldcheck},
+                  {"size_min", size_min},
+                  {"size_max", size_max}});
   query.post();
 }
 

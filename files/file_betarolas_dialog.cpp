@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/action_icons.h"
 #include "app/busy_cursor.h"
 #include "app/dressing.h"
 #include "app/guard.h"
@@ -22,19 +23,13 @@
 #include "data/dialogs.h"
 #include "data/paths.h"
 #include "data/tdm.h"
+#include "files/file_dialog_frame.h"
 #include "files/file_store.h"
 #include "files/sane_scanner.h"
 
 namespace zelvik {
 
 namespace {
-
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
-  action->setObjectName(name);
-  owner->addAction(action);
-  return action;
-}
 
 bool isEnter(QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
@@ -48,28 +43,22 @@ FileBetarolasDialogForm::FileBetarolasDialogForm(QWidget* parent) : QDialog(pare
   setObjectName(QStringLiteral("file_betarolas_dialogForm"));
   setWindowTitle(QStringLiteral("Fájl betárolás"));
 
-  PanelFej = new QLabel(QStringLiteral("Fájl betárolás"), this);
-  PanelFej->setObjectName(QStringLiteral("PanelFej"));
-  PanelFej->setAlignment(Qt::AlignCenter);
-  PanelFej->setMinimumHeight(32);
-
-  FilenameEdit1 = new QLineEdit(this);
-  FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
-  // Only the browse dialog chooses the file.
-  FilenameEdit1->setReadOnly(true);
-  FilenameEdit1_gomb = new QToolButton(this);
-  FilenameEdit1_gomb->setObjectName(QStringLiteral("FilenameEdit1_gomb"));
-  FilenameEdit1_gomb->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+  const fajl::FileDialogTop top = fajl::makeFileDialogTop(this, QStringLiteral("Fájl betárolás"));
+  PanelFej = top.header;
+  FilenameEdit1 = top.file;
+  FilenameEdit1_gomb = top.browse;
   Edit_leiras = new QLineEdit(this);
   Edit_leiras->setObjectName(QStringLiteral("Edit_leiras"));
   Edit_leiras->setMaxLength(500);
 
-  Rogzites = makeAction(this, QStringLiteral("Rogzites"), QStringLiteral("Rögzítés"), QStyle::SP_DialogSaveButton);
-  Scan =
-      makeAction(this, QStringLiteral("Scan"), QStringLiteral("Szkennelés (SANE eszközzel)"), QStyle::SP_DesktopIcon);
-  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"), QStyle::SP_MessageBoxQuestion);
+  Rogzites =
+      makeWindowAction(this, QStringLiteral("Rogzites"), QStringLiteral("Rögzítés"), QStyle::SP_DialogSaveButton);
+  Scan = makeWindowAction(this, QStringLiteral("Scan"), QStringLiteral("Szkennelés (SANE eszközzel)"),
+                          QStyle::SP_DesktopIcon);
+  Segitseg =
+      makeWindowAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"), QStyle::SP_MessageBoxQuestion);
   Segitseg->setEnabled(false);
-  Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
+  Kilepes = makeWindowAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
   connect(Rogzites, &QAction::triggered, this, [this] { guarded([this] { RogzitesExecute(); }); });
   connect(Scan, &QAction::triggered, this, [this] { guarded([this] { ScanExecute(); }); });
   connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
@@ -78,28 +67,9 @@ FileBetarolasDialogForm::FileBetarolasDialogForm(QWidget* parent) : QDialog(pare
   FilenameEdit1->installEventFilter(this);
   Edit_leiras->installEventFilter(this);
 
-  ActionToolBar1 = new QToolBar(this);
-  ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
-  ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  ActionToolBar1->addAction(Rogzites);
-  ActionToolBar1->addAction(Scan);
-  ActionToolBar1->addSeparator();
-  ActionToolBar1->addAction(Segitseg);
-  ActionToolBar1->addAction(Kilepes);
-
-  auto* fileRow = new QHBoxLayout;
-  fileRow->addWidget(FilenameEdit1, 1);
-  fileRow->addWidget(FilenameEdit1_gomb);
-  auto* form = new QFormLayout;
-  form->setContentsMargins(10, 10, 10, 10);
-  form->addRow(QStringLiteral("Fájl:"), fileRow);
-  form->addRow(QStringLiteral("Leírás:"), Edit_leiras);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(PanelFej);
-  layout->addLayout(form);
-  layout->addStretch(1);
-  layout->addWidget(ActionToolBar1);
+  ActionToolBar1 =
+      fajl::layOutFileDialog(this, top, QStringLiteral("Fájl:"), {{QStringLiteral("Leírás:"), Edit_leiras}},
+                             {Rogzites, Scan, nullptr, Segitseg, Kilepes});
   resize(560, 190);
 }
 

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/action_icons.h"
 #include "app/busy_cursor.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
@@ -38,13 +39,6 @@ namespace {
 
 const QString kFormName = QStringLiteral("file_listaForm");
 const QString kDeleteCaption = QStringLiteral("Figyelmeztetés az adatok végeleges törlésére");
-
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
-  action->setObjectName(name);
-  owner->addAction(action);
-  return action;
-}
 
 Session& mainSession() { return TDM::instance().ZConnection(); }
 
@@ -177,18 +171,22 @@ FileListaForm::FileListaForm(QWidget* parent) : QDialog(parent) {
 FileListaForm::~FileListaForm() = default;
 
 void FileListaForm::buildActions() {
-  Megnyitas = makeAction(this, QStringLiteral("Megnyitas"), QStringLiteral("Megnyitás"), QStyle::SP_DialogOpenButton);
-  UjFajl = makeAction(this, QStringLiteral("UjFajl"), QStringLiteral("Új fájl betárolása"), QStyle::SP_FileIcon);
-  Torles = makeAction(this, QStringLiteral("Torles"), QStringLiteral("Törlés"), QStyle::SP_TrashIcon);
-  Kimasolas =
-      makeAction(this, QStringLiteral("Kimasolas"), QStringLiteral("Másolat készítés"), QStyle::SP_DialogSaveButton);
-  Tulajdonsagok =
-      makeAction(this, QStringLiteral("Tulajdonsagok"), QStringLiteral("Tulajdonságok"), QStyle::SP_FileDialogInfoView);
-  RefreshFile = makeAction(this, QStringLiteral("RefreshFile"), QStringLiteral("Frissítés"), QStyle::SP_BrowserReload);
-  RefreshAll = makeAction(this, QStringLiteral("RefreshAll"), QStringLiteral("Frissítés"), QStyle::SP_BrowserReload);
+  Megnyitas =
+      makeWindowAction(this, QStringLiteral("Megnyitas"), QStringLiteral("Megnyitás"), QStyle::SP_DialogOpenButton);
+  UjFajl = makeWindowAction(this, QStringLiteral("UjFajl"), QStringLiteral("Új fájl betárolása"), QStyle::SP_FileIcon);
+  Torles = makeWindowAction(this, QStringLiteral("Torles"), QStringLiteral("Törlés"), QStyle::SP_TrashIcon);
+  Kimasolas = makeWindowAction(this, QStringLiteral("Kimasolas"), QStringLiteral("Másolat készítés"),
+                               QStyle::SP_DialogSaveButton);
+  Tulajdonsagok = makeWindowAction(this, QStringLiteral("Tulajdonsagok"), QStringLiteral("Tulajdonságok"),
+                                   QStyle::SP_FileDialogInfoView);
+  RefreshFile =
+      makeWindowAction(this, QStringLiteral("RefreshFile"), QStringLiteral("Frissítés"), QStyle::SP_BrowserReload);
+  RefreshAll =
+      makeWindowAction(this, QStringLiteral("RefreshAll"), QStringLiteral("Frissítés"), QStyle::SP_BrowserReload);
   RefreshAll->setShortcut(QKeySequence(Qt::Key_F12));
-  Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
-  Segitseg = makeAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"), QStyle::SP_MessageBoxQuestion);
+  Kilepes = makeWindowAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
+  Segitseg =
+      makeWindowAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"), QStyle::SP_MessageBoxQuestion);
   Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
   // No help page belongs to this window; an action without work is shown disabled.
   Segitseg->setEnabled(false);

@@ -13,66 +13,36 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/action_icons.h"
 #include "app/busy_cursor.h"
 #include "app/dressing.h"
 #include "app/guard.h"
 #include "data/dialogs.h"
 #include "data/tdm.h"
+#include "files/file_dialog_frame.h"
 #include "files/file_lista_query.h"
 #include "files/file_store.h"
 
 namespace zelvik {
 
-namespace {
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
-  action->setObjectName(name);
-  owner->addAction(action);
-  return action;
-}
-}  // namespace
-
 FileMasolatKeszitesForm::FileMasolatKeszitesForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("file_masolat_keszitesForm"));
   setWindowTitle(QStringLiteral("Fájl másolat készítés"));
 
-  PanelFej = new QLabel(QStringLiteral("Fájl másolat készítés"), this);
-  PanelFej->setObjectName(QStringLiteral("PanelFej"));
-  PanelFej->setAlignment(Qt::AlignCenter);
-  PanelFej->setMinimumHeight(32);
-  FilenameEdit1 = new QLineEdit(this);
-  FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
-  FilenameEdit1->setReadOnly(true);
+  const fajl::FileDialogTop top = fajl::makeFileDialogTop(this, QStringLiteral("Fájl másolat készítés"));
+  PanelFej = top.header;
+  FilenameEdit1 = top.file;
   FilenameEdit1->installEventFilter(this);
-  FilenameEdit1_gomb = new QToolButton(this);
-  FilenameEdit1_gomb->setObjectName(QStringLiteral("FilenameEdit1_gomb"));
-  FilenameEdit1_gomb->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+  FilenameEdit1_gomb = top.browse;
 
-  Rogzites = makeAction(this, QStringLiteral("Rogzites"), QStringLiteral("Rögzítés"), QStyle::SP_DialogSaveButton);
-  Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
+  Rogzites =
+      makeWindowAction(this, QStringLiteral("Rogzites"), QStringLiteral("Rögzítés"), QStyle::SP_DialogSaveButton);
+  Kilepes = makeWindowAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
   connect(Rogzites, &QAction::triggered, this, [this] { guarded([this] { RogzitesExecute(); }); });
   connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
   connect(FilenameEdit1_gomb, &QToolButton::clicked, this, [this] { guarded([this] { browse(); }); });
 
-  ActionToolBar1 = new QToolBar(this);
-  ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
-  ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  ActionToolBar1->addAction(Rogzites);
-  ActionToolBar1->addSeparator();
-  ActionToolBar1->addAction(Kilepes);
-
-  auto* fileRow = new QHBoxLayout;
-  fileRow->addWidget(FilenameEdit1, 1);
-  fileRow->addWidget(FilenameEdit1_gomb);
-  auto* form = new QFormLayout;
-  form->setContentsMargins(10, 10, 10, 10);
-  form->addRow(QStringLiteral("Hely:"), fileRow);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(PanelFej);
-  layout->addLayout(form);
-  layout->addStretch(1);
-  layout->addWidget(ActionToolBar1);
+  ActionToolBar1 = fajl::layOutFileDialog(this, top, QStringLiteral("Hely:"), {}, {Rogzites, nullptr, Kilepes});
   resize(560, 150);
 }
 

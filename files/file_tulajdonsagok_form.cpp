@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/action_icons.h"
 #include "app/dressing.h"
 #include "app/field_binder.h"
 #include "app/guard.h"
@@ -28,13 +29,6 @@
 namespace zelvik {
 
 namespace {
-
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon) {
-  auto* action = new QAction(owner->style()->standardIcon(icon), text, owner);
-  action->setObjectName(name);
-  owner->addAction(action);
-  return action;
-}
 
 template <typename W>
 W* named(W* widget, const char* name) {
@@ -89,8 +83,9 @@ FileTarTulajdonsagokForm::FileTarTulajdonsagokForm(QWidget* parent) : QDialog(pa
   });
   buildFields();
 
-  Rogzites = makeAction(this, QStringLiteral("Rogzites"), QStringLiteral("Rögzítés"), QStyle::SP_DialogSaveButton);
-  Kilepes = makeAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
+  Rogzites =
+      makeWindowAction(this, QStringLiteral("Rogzites"), QStringLiteral("Rögzítés"), QStyle::SP_DialogSaveButton);
+  Kilepes = makeWindowAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), QStyle::SP_DialogCloseButton);
   connect(Rogzites, &QAction::triggered, this, [this] { guarded([this] { RogzitesExecute(); }); });
   connect(Kilepes, &QAction::triggered, this, &QDialog::reject);
   ActionToolBar1 = named(new QToolBar(this), "ActionToolBar1");

@@ -103,14 +103,6 @@ MasterDataConfig partnerConfig() {
   return config;
 }
 
-QAction* newAction(QWidget* owner, const char* name, const QString& text, int icon) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(QLatin1String(name));
-  if (icon >= 0) setActionIcon(action, icon);
-  owner->addAction(action);
-  return action;
-}
-
 QString str(Dataset& rows, const char* field) { return rows.field(QLatin1String(field)).asString(); }
 
 // The window's colour lightened: 50 more of red, green and blue, each at most 255.
@@ -131,13 +123,14 @@ PartnerForm::PartnerForm(QWidget* parent) : MasterDataForm(partnerConfig(), pare
   ActionToolBar1->removeAction(Nyomtatas);
   PopupActionBar1->removeAction(Nyomtatas);
   Nyomtatas->setVisible(false);
-  AdoszamStatusz = newAction(this, "AdoszamStatusz", QStringLiteral("Adószám státusz"), 6);
+  AdoszamStatusz = makeWindowAction(this, QStringLiteral("AdoszamStatusz"), QStringLiteral("Adószám státusz"), 6);
   AdoszamStatusz->setToolTip(QStringLiteral("NAV adószám ellenőrzés eredménye"));
-  szures_torles = newAction(this, "szures_torles", QStringLiteral("Szűrési feltételek törlése"), 55);
+  szures_torles =
+      makeWindowAction(this, QStringLiteral("szures_torles"), QStringLiteral("Szűrési feltételek törlése"), 55);
   szures_torles->setToolTip(QStringLiteral("Szűrési feltételek törlése"));
   SpeedButton_SzuresTorles->setIcon(actionIcon(55));
-  Kapcsolt_fajlok = newAction(this, "Kapcsolt_fajlok", QStringLiteral("Kapcsolt fájlok"), -1);
-  Export = newAction(this, "Export", QStringLiteral("Export"), -1);
+  Kapcsolt_fajlok = makeWindowAction(this, QStringLiteral("Kapcsolt_fajlok"), QStringLiteral("Kapcsolt fájlok"), -1);
+  Export = makeWindowAction(this, QStringLiteral("Export"), QStringLiteral("Export"), -1);
   // Every file of the partner, whatever its project.
   connect(Kapcsolt_fajlok, &QAction::triggered, this, [this] {
     guarded([this] {

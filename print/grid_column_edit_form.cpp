@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "app/action_icons.h"
 #include "app/db_grid.h"
 #include "app/dressing.h"
 #include "app/guard.h"
@@ -80,12 +81,6 @@ class ColumnCheckList : public QListWidget {
   bool m_dragging = false;
 };
 
-QAction* makeAction(const QString& name, const QString& text, QWidget* owner) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(name);
-  return action;
-}
-
 }  // namespace
 
 GridColumnEditForm::GridColumnEditForm(QWidget* parent)
@@ -93,11 +88,11 @@ GridColumnEditForm::GridColumnEditForm(QWidget* parent)
   setObjectName(QStringLiteral("GridColumnEditForm"));
   setWindowTitle(QStringLiteral("Aktív táblázat oszlopai"));
 
-  MindenKijelolese = makeAction(QStringLiteral("MindenKijelolese"), QStringLiteral("&Mindet kijelöl"), this);
+  MindenKijelolese = makeNamedAction(this, QStringLiteral("MindenKijelolese"), QStringLiteral("&Mindet kijelöl"));
   MindenKijelolesTorlese =
-      makeAction(QStringLiteral("MindenKijelolesTorlese"), QStringLiteral("M&inden kijelölést töröl"), this);
-  Kilepes = makeAction(QStringLiteral("Kilepes"), QStringLiteral("Kilépés"), this);
-  Segitseg = makeAction(QStringLiteral("Segitseg"), QStringLiteral("Segítség"), this);
+      makeNamedAction(this, QStringLiteral("MindenKijelolesTorlese"), QStringLiteral("M&inden kijelölést töröl"));
+  Kilepes = makeNamedAction(this, QStringLiteral("Kilepes"), QStringLiteral("Kilépés"));
+  Segitseg = makeNamedAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"));
   connect(MindenKijelolese, &QAction::triggered, this, [this] { guarded([this] { setAllChecked(true); }); });
   connect(MindenKijelolesTorlese, &QAction::triggered, this, [this] { guarded([this] { setAllChecked(false); }); });
   connect(Kilepes, &QAction::triggered, this, &QDialog::reject);

@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/action_icons.h"
 #include "app/close_question.h"
 #include "app/dressing.h"
 #include "app/guard.h"
@@ -76,13 +77,6 @@ class SnippetList : public QListView {
   }
 };
 
-QAction* makeAction(QWidget* owner, const QString& name, const QString& text) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(name);
-  owner->addAction(action);
-  return action;
-}
-
 }  // namespace
 
 QStringList RemoveTrailingEmptyLines(QStringList lines) {
@@ -136,8 +130,8 @@ MemoEditorForm::MemoEditorForm(QWidget* parent) : QDialog(parent) {
   connect(DBCtrlGrid_megjegyzes_szovegreszek, &QListView::clicked, this,
           [this](const QModelIndex& index) { guarded([&] { insertSnippet(index.row()); }); });
 
-  Rogzit = makeAction(this, QStringLiteral("Rogzit"), QStringLiteral("Rögzít"));
-  Visszavon = makeAction(this, QStringLiteral("Visszavon"), QStringLiteral("Visszavon"));
+  Rogzit = makeWindowAction(this, QStringLiteral("Rogzit"), QStringLiteral("Rögzít"));
+  Visszavon = makeWindowAction(this, QStringLiteral("Visszavon"), QStringLiteral("Visszavon"));
   connect(Rogzit, &QAction::triggered, this, [this] { guarded([this] { RogzitExecute(); }); });
   connect(Visszavon, &QAction::triggered, this, [this] { QDialog::done(QDialog::Rejected); });
 

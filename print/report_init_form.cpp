@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "app/action_icons.h"
 #include "app/dressing.h"
 #include "app/guard.h"
 #include "app/machine_settings.h"
@@ -88,12 +89,6 @@ class FieldCheckList : public QListWidget {
 
   int m_source = -1;
 };
-
-QAction* makeAction(const QString& name, const QString& text, QObject* owner) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(name);
-  return action;
-}
 
 QPushButton* bigButton(const QString& name, const QString& text, QAction* action, QWidget* owner) {
   auto* button = new QPushButton(text, owner);
@@ -229,16 +224,17 @@ Report_Init_oszlop_tul_Form& Report_Init_Form::columnProperties() {
 }
 
 void Report_Init_Form::buildActions() {
-  Elonezet = makeAction(QStringLiteral("Elonezet"), QStringLiteral("Képernyős előnézet"), this);
-  Nyomtatas = makeAction(QStringLiteral("Nyomtatas"), QStringLiteral("Közvetlen nyomtatás"), this);
-  Export = makeAction(QStringLiteral("Export"), QStringLiteral("Export (RTF,XLS,CSV)"), this);
-  Export_clip = makeAction(QStringLiteral("Export_clip"), QStringLiteral("Exportálás vágólapra"), this);
-  MindetKijelol = makeAction(QStringLiteral("MindetKijelol"), QStringLiteral("Mindet kijelöli"), this);
-  MindetTorli = makeAction(QStringLiteral("MindetTorli"), QStringLiteral("Minden kijelölést töröl"), this);
-  Alapertelmezett = makeAction(QStringLiteral("Alapertelmezett"), QStringLiteral("Alapértelmezett beállítás"), this);
+  Elonezet = makeNamedAction(this, QStringLiteral("Elonezet"), QStringLiteral("Képernyős előnézet"));
+  Nyomtatas = makeNamedAction(this, QStringLiteral("Nyomtatas"), QStringLiteral("Közvetlen nyomtatás"));
+  Export = makeNamedAction(this, QStringLiteral("Export"), QStringLiteral("Export (RTF,XLS,CSV)"));
+  Export_clip = makeNamedAction(this, QStringLiteral("Export_clip"), QStringLiteral("Exportálás vágólapra"));
+  MindetKijelol = makeNamedAction(this, QStringLiteral("MindetKijelol"), QStringLiteral("Mindet kijelöli"));
+  MindetTorli = makeNamedAction(this, QStringLiteral("MindetTorli"), QStringLiteral("Minden kijelölést töröl"));
+  Alapertelmezett =
+      makeNamedAction(this, QStringLiteral("Alapertelmezett"), QStringLiteral("Alapértelmezett beállítás"));
   Oszlop_tulajdonsagok =
-      makeAction(QStringLiteral("Oszlop_tulajdonsagok"), QStringLiteral("Oszlop tulajdonságok"), this);
-  Kilepes = makeAction(QStringLiteral("Kilepes"), kExitCaption, this);
+      makeNamedAction(this, QStringLiteral("Oszlop_tulajdonsagok"), QStringLiteral("Oszlop tulajdonságok"));
+  Kilepes = makeNamedAction(this, QStringLiteral("Kilepes"), kExitCaption);
   const QList<std::pair<QAction*, void (Report_Init_Form::*)()>> handlers{
       {Elonezet, &Report_Init_Form::Elonezet_Execute},
       {Nyomtatas, &Report_Init_Form::Nyomtatas_Execute},

@@ -49,16 +49,6 @@ MasterDataForm::UrlOpener& urlOpener() {
   return opener;
 }
 
-QAction* makeAction(QWidget* owner, const char* name, const QString& text, int icon,
-                    const QKeySequence& shortcut = {}) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(QLatin1String(name));
-  if (icon >= 0) setActionIcon(action, icon);
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  owner->addAction(action);
-  return action;
-}
-
 // Runs an action the way a key or another handler does: a disabled action does nothing.
 void run(QAction* action) {
   if (action->isEnabled()) action->trigger();
@@ -144,17 +134,20 @@ void MasterDataForm::printList() {
 }
 
 void MasterDataForm::buildActions() {
-  Ujtetel = makeAction(this, "Ujtetel", QStringLiteral("Ú&jtétel felvitele"), 0);
-  Torles = makeAction(this, "Torles", QStringLiteral("&Tétel törlés"), 1);
-  Nyomtatas = makeAction(this, "Nyomtatas", QStringLiteral("&Nyomtatás"), 2, QKeySequence(Qt::CTRL | Qt::Key_P));
-  Kivalaszt = makeAction(this, "Kivalaszt", QStringLiteral("&Kiválasztás"), 3);
-  Kinyit = makeAction(this, "Kinyit", QStringLiteral("Kinyit"), 4);
-  Becsuk = makeAction(this, "Becsuk", QStringLiteral("Becsuk"), 5);
-  Segitseg = makeAction(this, "Segitseg", QStringLiteral("Segítség"), 6, QKeySequence(Qt::Key_F1));
-  Frissit = makeAction(this, "Frissit", QStringLiteral("Frissit"), kIconFrissit, QKeySequence(Qt::Key_F12));
-  Visszavonas = makeAction(this, "Visszavonas", QStringLiteral("&Visszavonás"), 8);
-  Kilepes = makeAction(this, "Kilepes", QStringLiteral("&Kilépés"), 9);
-  Rogzites = makeAction(this, "Rogzites", QStringLiteral("Rögzítés"), 10);
+  Ujtetel = makeWindowAction(this, QStringLiteral("Ujtetel"), QStringLiteral("Ú&jtétel felvitele"), 0);
+  Torles = makeWindowAction(this, QStringLiteral("Torles"), QStringLiteral("&Tétel törlés"), 1);
+  Nyomtatas = makeWindowAction(this, QStringLiteral("Nyomtatas"), QStringLiteral("&Nyomtatás"), 2);
+  Nyomtatas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  Kivalaszt = makeWindowAction(this, QStringLiteral("Kivalaszt"), QStringLiteral("&Kiválasztás"), 3);
+  Kinyit = makeWindowAction(this, QStringLiteral("Kinyit"), QStringLiteral("Kinyit"), 4);
+  Becsuk = makeWindowAction(this, QStringLiteral("Becsuk"), QStringLiteral("Becsuk"), 5);
+  Segitseg = makeWindowAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"), 6);
+  Segitseg->setShortcut(QKeySequence(Qt::Key_F1));
+  Frissit = makeWindowAction(this, QStringLiteral("Frissit"), QStringLiteral("Frissit"), kIconFrissit);
+  Frissit->setShortcut(QKeySequence(Qt::Key_F12));
+  Visszavonas = makeWindowAction(this, QStringLiteral("Visszavonas"), QStringLiteral("&Visszavonás"), 8);
+  Kilepes = makeWindowAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"), 9);
+  Rogzites = makeWindowAction(this, QStringLiteral("Rogzites"), QStringLiteral("Rögzítés"), 10);
   // Only windows that have a list on paper print (setListReport).
   Nyomtatas->setEnabled(false);
 

@@ -43,6 +43,7 @@ namespace zelvik {
 namespace {
 
 using projektek::Filters;
+using Picked = projektek::FilterBoxes;
 
 const QString kPartnerField = QStringLiteral("partner_kod");
 
@@ -195,46 +196,41 @@ void ProjektekForm::buildFilters() {
     addRefreshOnEnter(edit);
     return edit;
   };
-  const auto picked = [&](const char* name, const char* button, const QString& label, int row, int column,
-                          QToolButton*& speed) {
-    auto* edit = new QLineEdit(Panel_Szures);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    speed = new QToolButton(Panel_Szures);
-    speed->setObjectName(QLatin1String(button));
-    speed->setText(QStringLiteral("..."));
-    speed->setFixedHeight(edit->sizeHint().height());
+  const auto picked = [&](Picked::Which which, const char* name, const char* button, const QString& label, int row,
+                          int column, QToolButton*& speed) {
+    QLineEdit* edit = m_boxes.make(which, Panel_Szures, name, button, speed);
     grid->addWidget(filterLabel(label, Panel_Szures), row, column);
     grid->addWidget(edit, row, column + 1);
     grid->addWidget(speed, row, column + 2);
     addRefreshOnEnter(edit);
     return edit;
   };
-  Edit_partner_kod =
-      picked("Edit_partner_kod", "SpeedButton_partner_kod", QStringLiteral("Partner: "), 0, 0, SpeedButton_partner_kod);
+  Edit_partner_kod = picked(Picked::Partner, "Edit_partner_kod", "SpeedButton_partner_kod", QStringLiteral("Partner: "),
+                            0, 0, SpeedButton_partner_kod);
   Edit_partner_kod->setToolTip(QStringLiteral("F5 billentyű segítségével azonnal ebbe a mezőbe léphet"));
   Edit_kod = typed("Edit_kod", QStringLiteral("Kód:"), "F9", 0, 3);
   Edit_helyszin = typed("Edit_helyszin", QStringLiteral("Helyszín: "), "F6", 0, 6);
-  Edit_besorolas_kod = picked("Edit_besorolas_kod", "SpeedButton_besorolas_kod", QStringLiteral("Besorolás: "), 1, 0,
-                              SpeedButton_besorolas_kod);
-  Edit_statusz_kod =
-      picked("Edit_statusz_kod", "SpeedButton_statusz_kod", QStringLiteral("Státusz: "), 1, 3, SpeedButton_statusz_kod);
+  Edit_besorolas_kod = picked(Picked::Besorolas, "Edit_besorolas_kod", "SpeedButton_besorolas_kod",
+                              QStringLiteral("Besorolás: "), 1, 0, SpeedButton_besorolas_kod);
+  Edit_statusz_kod = picked(Picked::Statusz, "Edit_statusz_kod", "SpeedButton_statusz_kod", QStringLiteral("Státusz: "),
+                            1, 3, SpeedButton_statusz_kod);
   Edit_leiras = typed("Edit_leiras", QStringLiteral("Leírás: "), "F7", 1, 6);
-  Edit_utemezes_kod = picked("Edit_utemezes_kod", "SpeedButton_utemezes_kod", QStringLiteral("Ütemezés: "), 2, 0,
-                             SpeedButton_utemezes_kod);
-  Edit_ellenorzi_kod = picked("Edit_ellenorzi_kod", "SpeedButton_ellenorzi_kod", QStringLiteral("Ellenőrzi: "), 2, 3,
-                              SpeedButton_ellenorzi_kod);
+  Edit_utemezes_kod = picked(Picked::Utemezes, "Edit_utemezes_kod", "SpeedButton_utemezes_kod",
+                             QStringLiteral("Ütemezés: "), 2, 0, SpeedButton_utemezes_kod);
+  Edit_ellenorzi_kod = picked(Picked::Ellenorzi, "Edit_ellenorzi_kod", "SpeedButton_ellenorzi_kod",
+                              QStringLiteral("Ellenőrzi: "), 2, 3, SpeedButton_ellenorzi_kod);
   Edit_megjegyzes = typed("Edit_megjegyzes", QStringLiteral("Megjegyzés: "), "F8", 2, 6);
   Edit_kod->setMaximumWidth(110);
+  m_boxes.setTyped(Edit_kod, Edit_helyszin, Edit_leiras, Edit_megjegyzes);
   for (int column : {1, 4, 7}) grid->setColumnStretch(column, 1);
   grid->setColumnStretch(7, 2);
   filterLayout()->addLayout(grid);
 
-  connect(SpeedButton_partner_kod, &QToolButton::clicked, this, [this] { guarded([this] { pickPartner(); }); });
-  connect(SpeedButton_besorolas_kod, &QToolButton::clicked, this, [this] { guarded([this] { pickBesorolas(); }); });
-  connect(SpeedButton_statusz_kod, &QToolButton::clicked, this, [this] { guarded([this] { pickStatusz(); }); });
-  connect(SpeedButton_utemezes_kod, &QToolButton::clicked, this, [this] { guarded([this] { pickUtemezes(); }); });
-  connect(SpeedButton_ellenorzi_kod, &QToolButton::clicked, this, [this] { guarded([this] { pickEllenorzi(); }); });
+  for (int i = 0; i < Picked::kCount; ++i) {
+    const auto which = static_cast<Picked::Which>(i);
+    connect(m_boxes.button(which), &QToolButton::clicked, this,
+            [this, which] { guarded([this, which] { pickFilter(which); }); });
+  }
 }
 
 QLineEdit* ProjektekForm::addField(QGridLayout* layout, const char* name, const QString& label, const QString& field,
@@ -404,7 +400,7 @@ void ProjektekForm::prepareShow() {
     Edit_helyszin->clear();
     if (!filterCollapsed()) toggleFilterPanel();
   }
-  setPicked(&Filters::partner, Edit_partner_kod, elore_partner_kod, partnerName(elore_partner_kod));
+  m_boxes.set(Picked::Partner, elore_partner_kod, partnerName(elore_partner_kod));
   const bool partnerFixed = valaszto_mod && elore_partner_kod != 0;
   SpeedButton_partner_kod->setEnabled(!partnerFixed);
   SpeedButton_SzuresTorles->setEnabled(!partnerFixed);
@@ -453,15 +449,7 @@ void ProjektekForm::finishShow() {
 // ---- the query -------------------------------------------------------------------------------
 
 void ProjektekForm::prepareQuery(Dataset& query) {
-  // A code names one project: the other filters would only hide it.
-  if (!Edit_kod->text().isEmpty()) {
-    for (QLineEdit* text : {Edit_helyszin, Edit_leiras, Edit_megjegyzes}) text->clear();
-    for (const PickedFilter& filter : pickedFilters()) setPicked(filter.code, filter.box, 0, QString());
-  }
-  m_filters.kod = Edit_kod->text();
-  m_filters.helyszin = Edit_helyszin->text();
-  m_filters.leiras = Edit_leiras->text();
-  m_filters.megjegyzes = Edit_megjegyzes->text();
+  m_boxes.takeTyped();
   const QStringList lines = projektek::filterLines(m_filters, valaszto_mod);
   for (int i = 0; i < lines.size(); ++i) query.setSqlLine(projektek::kFirstFilterLine + i, lines[i]);
   if (!m_filters.kod.isEmpty() && !projektek::codeFilterValue(m_filters.kod))
@@ -484,30 +472,10 @@ void ProjektekForm::queryPrepared(Dataset& query) {
 void ProjektekForm::printList() {
   auto* list = FindWindow<ProjektekListaForm>(QStringLiteral("projektek_listaForm"));
   if (!list || !Nyomtatas->isEnabled()) return;
-  Filters copied = m_filters;
-  copied.kod = Edit_kod->text();
-  copied.helyszin = Edit_helyszin->text();
-  copied.leiras = Edit_leiras->text();
-  copied.megjegyzes = Edit_megjegyzes->text();
-  list->openWith(copied, {Edit_partner_kod->text(), Edit_besorolas_kod->text(), Edit_statusz_kod->text(),
-                          Edit_utemezes_kod->text(), Edit_ellenorzi_kod->text()});
+  list->openWith(m_boxes.withTyped(), m_boxes.names());
 }
 
 // ---- filters ---------------------------------------------------------------------------------
-
-QList<ProjektekForm::PickedFilter> ProjektekForm::pickedFilters() const {
-  return {{&Filters::partner, Edit_partner_kod},
-          {&Filters::besorolas, Edit_besorolas_kod},
-          {&Filters::statusz, Edit_statusz_kod},
-          {&Filters::utemezes, Edit_utemezes_kod},
-          {&Filters::ellenorzi, Edit_ellenorzi_kod}};
-}
-
-void ProjektekForm::setPicked(int Filters::*code, QLineEdit* box, int value, const QString& name) {
-  m_filters.*code = value;
-  box->setText(name);
-  box->setCursorPosition(0);
-}
 
 bool ProjektekForm::filterActive() const {
   return m_filters.partner != 0 || m_filters.besorolas != 0 || m_filters.statusz != 0 || m_filters.utemezes != 0 ||
@@ -515,7 +483,7 @@ bool ProjektekForm::filterActive() const {
 }
 
 void ProjektekForm::clearFilters() {
-  for (QLineEdit* text : {Edit_kod, Edit_helyszin, Edit_leiras, Edit_megjegyzes}) text->clear();
+  m_boxes.clearTyped();
   TDM& dm = TDM::instance();
   const auto preset = [&](const char* what) {
     return dm.setupInt(QStringLiteral("alapertelmezett_szuro_projekt_") + QLatin1String(what) + QStringLiteral("_kod"));
@@ -525,63 +493,22 @@ void ProjektekForm::clearFilters() {
   const int statusz = preset("statusz");
   const int utemezes = preset("utemezes");
   const int ellenorzi = preset("ellenorzi");
-  setPicked(&Filters::partner, Edit_partner_kod, partner, partnerName(partner));
-  setPicked(&Filters::besorolas, Edit_besorolas_kod, besorolas, dm.GetProjekt_besorolasNev(besorolas));
-  setPicked(&Filters::statusz, Edit_statusz_kod, statusz, dm.GetProjekt_statuszNev(statusz));
-  setPicked(&Filters::utemezes, Edit_utemezes_kod, utemezes, dm.GetProjekt_utemezesNev(utemezes));
-  setPicked(&Filters::ellenorzi, Edit_ellenorzi_kod, ellenorzi, employeeName(ellenorzi));
+  m_boxes.set(Picked::Partner, partner, partnerName(partner));
+  m_boxes.set(Picked::Besorolas, besorolas, dm.GetProjekt_besorolasNev(besorolas));
+  m_boxes.set(Picked::Statusz, statusz, dm.GetProjekt_statuszNev(statusz));
+  m_boxes.set(Picked::Utemezes, utemezes, dm.GetProjekt_utemezesNev(utemezes));
+  m_boxes.set(Picked::Ellenorzi, ellenorzi, employeeName(ellenorzi));
 }
 
-void ProjektekForm::pickInto(const QString& windowName, const SelectionRequest& request, int Filters::*code,
-                             QLineEdit* box, const std::function<QString(const SelectionResult&)>& nameOf) {
-  auto* window = FindWindow<SelectionWindow>(windowName);
-  if (!window) return;
-  const SelectionResult result = window->select(request);
-  if (result.chosen) {
-    setPicked(code, box, result.valasztott_kod, nameOf(result));
-    markFilterChanged();
-  }
-  box->setFocus();
+void ProjektekForm::pickFilter(Picked::Which which) {
+  if (m_boxes.pick(which)) markFilterChanged();
 }
 
-namespace {
-
-SelectionRequest startingOn(int kod) {
-  SelectionRequest request;
-  request.kezdo_kod = kod;
-  return request;
-}
-
-QString returnedName(const SelectionResult& result) { return result.valasztott_nev; }
-
-}  // namespace
-
-void ProjektekForm::pickPartner() {
-  pickInto(QStringLiteral("PartnerForm"), CustomerPickRequest(m_filters.partner), &Filters::partner, Edit_partner_kod,
-           returnedName);
-}
-
-void ProjektekForm::pickBesorolas() {
-  pickInto(
-      QStringLiteral("Projekt_besorolasForm"), startingOn(m_filters.besorolas), &Filters::besorolas, Edit_besorolas_kod,
-      [](const SelectionResult& result) { return TDM::instance().GetProjekt_besorolasNev(result.valasztott_kod); });
-}
-
-void ProjektekForm::pickStatusz() {
-  pickInto(QStringLiteral("Projekt_statuszForm"), startingOn(m_filters.statusz), &Filters::statusz, Edit_statusz_kod,
-           [](const SelectionResult& result) { return TDM::instance().GetProjekt_statuszNev(result.valasztott_kod); });
-}
-
-void ProjektekForm::pickUtemezes() {
-  pickInto(QStringLiteral("Projekt_utemezesForm"), startingOn(m_filters.utemezes), &Filters::utemezes,
-           Edit_utemezes_kod,
-           [](const SelectionResult& result) { return TDM::instance().GetProjekt_utemezesNev(result.valasztott_kod); });
-}
-
-void ProjektekForm::pickEllenorzi() {
-  pickInto(QStringLiteral("MunkatarsForm"), startingOn(m_filters.ellenorzi), &Filters::ellenorzi, Edit_ellenorzi_kod,
-           returnedName);
-}
+void ProjektekForm::pickPartner() { pickFilter(Picked::Partner); }
+void ProjektekForm::pickBesorolas() { pickFilter(Picked::Besorolas); }
+void ProjektekForm::pickStatusz() { pickFilter(Picked::Statusz); }
+void ProjektekForm::pickUtemezes() { pickFilter(Picked::Utemezes); }
+void ProjektekForm::pickEllenorzi() { pickFilter(Picked::Ellenorzi); }
 
 // ---- keys and mouse --------------------------------------------------------------------------------
 
@@ -614,11 +541,10 @@ bool ProjektekForm::filterKey(QObject* watched, int key) {
     return true;
   }
   if (key != Qt::Key_Delete) return false;
-  for (const PickedFilter& filter : pickedFilters()) {
-    if (watched != filter.box) continue;
+  if (const int index = m_boxes.indexOf(watched); index >= 0) {
     // A partner preset for picking stays: the clear button and the picker are off too.
-    if (filter.box == Edit_partner_kod && !SpeedButton_partner_kod->isEnabled()) return true;
-    setPicked(filter.code, filter.box, 0, QString());
+    if (index == Picked::Partner && !SpeedButton_partner_kod->isEnabled()) return true;
+    m_boxes.set(static_cast<Picked::Which>(index), 0, QString());
     markFilterChanged();
     return true;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registry/master_data_form.h"
+#include "registry/project_filter_boxes.h"
 #include "registry/projektek_query.h"
 
 class QCheckBox;
@@ -104,22 +105,14 @@ class ProjektekForm : public MasterDataForm, public BrowseWindow {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  struct PickedFilter {
-    int projektek::Filters::*code;
-    QLineEdit* box;
-  };
-
   void buildFilters();
   void buildEditPanel();
   void buildActions();
   void addCalculatedNames();
   QLineEdit* addField(QGridLayout* layout, const char* name, const QString& label, const QString& field, int row,
                       int column, bool readOnly, int span = 1);
-  QList<PickedFilter> pickedFilters() const;
-  void setPicked(int projektek::Filters::*code, QLineEdit* box, int value, const QString& name);
-  // Opens a picker; a chosen row becomes the filter with the name nameOf gives it.
-  void pickInto(const QString& windowName, const SelectionRequest& request, int projektek::Filters::*code,
-                QLineEdit* box, const std::function<QString(const SelectionResult&)>& nameOf);
+  // Opens a filter's picker; a chosen row becomes the filter and the list is due a refresh.
+  void pickFilter(projektek::FilterBoxes::Which which);
   bool filterKey(QObject* watched, int key);
   void applyInitialOrder();
   bool balancesShown();
@@ -129,6 +122,7 @@ class ProjektekForm : public MasterDataForm, public BrowseWindow {
   void clearGridSelection();
 
   projektek::Filters m_filters;
+  projektek::FilterBoxes m_boxes{m_filters};
   ProjectBalances* m_balances;
   bool m_changingField = false;
   // A partner set on the row being edited, and its name.

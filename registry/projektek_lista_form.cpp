@@ -37,6 +37,7 @@ namespace zelvik {
 namespace {
 
 using projektek::Filters;
+using Picked = projektek::FilterBoxes;
 using report::Align;
 
 constexpr int kReportNumber = 49;
@@ -54,14 +55,6 @@ QString employeeName(int code) {
   TDM::instance().GetMunkatarsInfo(code, info);
   return info.kod == 0 ? QString() : info.Nev;
 }
-
-SelectionRequest startingOn(int kod) {
-  SelectionRequest request;
-  request.kezdo_kod = kod;
-  return request;
-}
-
-QString returnedName(const SelectionResult& result) { return result.valasztott_nev; }
 
 }  // namespace
 
@@ -122,16 +115,11 @@ void ProjektekListaForm::buildFilters() {
     grid->addWidget(edit, row++, 1);
     return edit;
   };
-  const auto pickedBox = [&](const char* name, const char* button, const QString& text, QToolButton*& speed) {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
+  const auto pickedBox = [&](Picked::Which which, const char* name, const char* button, const QString& text,
+                             QToolButton*& speed) {
+    QLineEdit* edit = m_boxes.make(which, this, name, button, speed);
     edit->setToolTip(QStringLiteral("F2: választás a listából, Delete: a szűrő törlése"));
     edit->installEventFilter(this);
-    speed = new QToolButton(this);
-    speed->setObjectName(QLatin1String(button));
-    speed->setText(QStringLiteral("..."));
-    speed->setFixedHeight(edit->sizeHint().height());
     label(text, edit, row, 2);
     grid->addWidget(edit, row, 3);
     grid->addWidget(speed, row++, 4);
@@ -142,23 +130,26 @@ void ProjektekListaForm::buildFilters() {
   Edit_megjegyzes = typed("Edit_megjegyzes", QStringLiteral("Megjegyzés: "));
   Edit_kod = typed("Edit_kod", QStringLiteral("Kód:"));
   Edit_kod->setMaxLength(10);
+  m_boxes.setTyped(Edit_kod, Edit_helyszin, Edit_leiras, Edit_megjegyzes);
   row = 0;
-  Edit_partner_kod =
-      pickedBox("Edit_partner_kod", "SpeedButton_partner_kod", QStringLiteral("Partner: "), SpeedButton_partner_kod);
-  Edit_besorolas_kod = pickedBox("Edit_besorolas_kod", "SpeedButton_besorolas_kod", QStringLiteral("Besorolás: "),
-                                 SpeedButton_besorolas_kod);
-  Edit_statusz_kod =
-      pickedBox("Edit_statusz_kod", "SpeedButton_statusz_kod", QStringLiteral("Státusz: "), SpeedButton_statusz_kod);
-  Edit_utemezes_kod = pickedBox("Edit_utemezes_kod", "SpeedButton_utemezes_kod", QStringLiteral("Ütemezés: "),
-                                SpeedButton_utemezes_kod);
-  Edit_ellenorzi_kod = pickedBox("Edit_ellenorzi_kod", "SpeedButton_ellenorzi_kod", QStringLiteral("Ellenőrzi: "),
-                                 SpeedButton_ellenorzi_kod);
+  Edit_partner_kod = pickedBox(Picked::Partner, "Edit_partner_kod", "SpeedButton_partner_kod",
+                               QStringLiteral("Partner: "), SpeedButton_partner_kod);
+  Edit_besorolas_kod = pickedBox(Picked::Besorolas, "Edit_besorolas_kod", "SpeedButton_besorolas_kod",
+                                 QStringLiteral("Besorolás: "), SpeedButton_besorolas_kod);
+  Edit_statusz_kod = pickedBox(Picked::Statusz, "Edit_statusz_kod", "SpeedButton_statusz_kod",
+                               QStringLiteral("Státusz: "), SpeedButton_statusz_kod);
+  Edit_utemezes_kod = pickedBox(Picked::Utemezes, "Edit_utemezes_kod", "SpeedButton_utemezes_kod",
+                                QStringLiteral("Ütemezés: "), SpeedButton_utemezes_kod);
+  Edit_ellenorzi_kod = pickedBox(Picked::Ellenorzi, "Edit_ellenorzi_kod", "SpeedButton_ellenorzi_kod",
+                                 QStringLiteral("Ellenőrzi: "), SpeedButton_ellenorzi_kod);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
   static_cast<QVBoxLayout*>(layout())->addLayout(grid);
-  for (const Picked& filter : picked())
-    connect(filter.button, &QToolButton::clicked, this,
-            [this, pick = filter.pick] { guarded([this, pick] { (this->*pick)(); }); });
+  for (int i = 0; i < Picked::kCount; ++i) {
+    const auto which = static_cast<Picked::Which>(i);
+    connect(m_boxes.button(which), &QToolButton::clicked, this,
+            [this, which] { guarded([this, which] { m_boxes.pick(which); }); });
+  }
 }
 
 void ProjektekListaForm::buildOptions() {
@@ -245,23 +236,9 @@ void ProjektekListaForm::orderChanged() {
 
 // ---- filters ------------------------------------------------------------------------------
 
-QList<ProjektekListaForm::Picked> ProjektekListaForm::picked() const {
-  return {{&Filters::partner, Edit_partner_kod, SpeedButton_partner_kod, &ProjektekListaForm::pickPartner},
-          {&Filters::besorolas, Edit_besorolas_kod, SpeedButton_besorolas_kod, &ProjektekListaForm::pickBesorolas},
-          {&Filters::statusz, Edit_statusz_kod, SpeedButton_statusz_kod, &ProjektekListaForm::pickStatusz},
-          {&Filters::utemezes, Edit_utemezes_kod, SpeedButton_utemezes_kod, &ProjektekListaForm::pickUtemezes},
-          {&Filters::ellenorzi, Edit_ellenorzi_kod, SpeedButton_ellenorzi_kod, &ProjektekListaForm::pickEllenorzi}};
-}
-
-void ProjektekListaForm::setPicked(int Filters::*code, QLineEdit* box, int value, const QString& name) {
-  m_filters.*code = value;
-  box->setText(name);
-  box->setCursorPosition(0);
-}
-
 void ProjektekListaForm::clearFilters() {
-  for (QLineEdit* text : {Edit_helyszin, Edit_leiras, Edit_megjegyzes, Edit_kod}) text->clear();
-  for (const Picked& filter : picked()) setPicked(filter.code, filter.box, 0, QString());
+  m_boxes.clearTyped();
+  m_boxes.clearPicked();
   m_filters = Filters{};
 }
 
@@ -270,11 +247,7 @@ void ProjektekListaForm::setFilters(const Filters& filters, const projektek_list
   Edit_leiras->setText(filters.leiras);
   Edit_megjegyzes->setText(filters.megjegyzes);
   Edit_kod->setText(filters.kod);
-  setPicked(&Filters::partner, Edit_partner_kod, filters.partner, names.partner);
-  setPicked(&Filters::besorolas, Edit_besorolas_kod, filters.besorolas, names.besorolas);
-  setPicked(&Filters::statusz, Edit_statusz_kod, filters.statusz, names.statusz);
-  setPicked(&Filters::utemezes, Edit_utemezes_kod, filters.utemezes, names.utemezes);
-  setPicked(&Filters::ellenorzi, Edit_ellenorzi_kod, filters.ellenorzi, names.ellenorzi);
+  m_boxes.setPicked(filters, names);
 }
 
 void ProjektekListaForm::openWith(const Filters& filters, const projektek_lista::PickedNames& names) {
@@ -283,56 +256,24 @@ void ProjektekListaForm::openWith(const Filters& filters, const projektek_lista:
   showModal(*this);
 }
 
-void ProjektekListaForm::pickInto(const QString& windowName, const SelectionRequest& request, int Filters::*code,
-                                  QLineEdit* box, const std::function<QString(const SelectionResult&)>& nameOf) {
-  auto* window = FindWindow<SelectionWindow>(windowName);
-  if (!window) return;
-  const SelectionResult result = window->select(request);
-  if (result.chosen) setPicked(code, box, result.valasztott_kod, nameOf(result));
-  box->setFocus();
-}
-
-void ProjektekListaForm::pickPartner() {
-  pickInto(QStringLiteral("PartnerForm"), CustomerPickRequest(m_filters.partner), &Filters::partner, Edit_partner_kod,
-           returnedName);
-}
-
-void ProjektekListaForm::pickBesorolas() {
-  pickInto(
-      QStringLiteral("Projekt_besorolasForm"), startingOn(m_filters.besorolas), &Filters::besorolas, Edit_besorolas_kod,
-      [](const SelectionResult& result) { return TDM::instance().GetProjekt_besorolasNev(result.valasztott_kod); });
-}
-
-void ProjektekListaForm::pickStatusz() {
-  pickInto(QStringLiteral("Projekt_statuszForm"), startingOn(m_filters.statusz), &Filters::statusz, Edit_statusz_kod,
-           [](const SelectionResult& result) { return TDM::instance().GetProjekt_statuszNev(result.valasztott_kod); });
-}
-
-void ProjektekListaForm::pickUtemezes() {
-  pickInto(QStringLiteral("Projekt_utemezesForm"), startingOn(m_filters.utemezes), &Filters::utemezes,
-           Edit_utemezes_kod,
-           [](const SelectionResult& result) { return TDM::instance().GetProjekt_utemezesNev(result.valasztott_kod); });
-}
-
-void ProjektekListaForm::pickEllenorzi() {
-  pickInto(QStringLiteral("MunkatarsForm"), startingOn(m_filters.ellenorzi), &Filters::ellenorzi, Edit_ellenorzi_kod,
-           returnedName);
-}
+void ProjektekListaForm::pickPartner() { m_boxes.pick(Picked::Partner); }
+void ProjektekListaForm::pickBesorolas() { m_boxes.pick(Picked::Besorolas); }
+void ProjektekListaForm::pickStatusz() { m_boxes.pick(Picked::Statusz); }
+void ProjektekListaForm::pickUtemezes() { m_boxes.pick(Picked::Utemezes); }
+void ProjektekListaForm::pickEllenorzi() { m_boxes.pick(Picked::Ellenorzi); }
 
 // F2 in a picked filter opens its window, Delete drops the filter.
 bool ProjektekListaForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
-  for (const Picked& filter : picked()) {
-    if (watched != filter.box) continue;
-    if (key == Qt::Key_F2) {
-      guarded([this, pick = filter.pick] { (this->*pick)(); });
-      return true;
-    }
-    if (key == Qt::Key_Delete) {
-      setPicked(filter.code, filter.box, 0, QString());
-      return true;
-    }
+  const int index = m_boxes.indexOf(watched);
+  if (index >= 0 && key == Qt::Key_F2) {
+    guarded([this, index] { m_boxes.pick(static_cast<Picked::Which>(index)); });
+    return true;
+  }
+  if (index >= 0 && key == Qt::Key_Delete) {
+    m_boxes.set(static_cast<Picked::Which>(index), 0, QString());
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -341,14 +282,7 @@ bool ProjektekListaForm::eventFilter(QObject* watched, QEvent* event) {
 
 void ProjektekListaForm::BeforeOpen(Dataset& query) {
   BusyCursor busy;
-  if (!Edit_kod->text().isEmpty()) {
-    for (QLineEdit* text : {Edit_helyszin, Edit_leiras, Edit_megjegyzes}) text->clear();
-    for (const Picked& filter : picked()) setPicked(filter.code, filter.box, 0, QString());
-  }
-  m_filters.kod = Edit_kod->text();
-  m_filters.helyszin = Edit_helyszin->text();
-  m_filters.leiras = Edit_leiras->text();
-  m_filters.megjegyzes = Edit_megjegyzes->text();
+  m_boxes.takeTyped();
   query.setParam(QStringLiteral("helyszin"), projektek_lista::textParam(m_filters.helyszin));
   query.setParam(QStringLiteral("leiras"), projektek_lista::textParam(m_filters.leiras));
   query.setParam(QStringLiteral("megjegyzes"), projektek_lista::textParam(m_filters.megjegyzes));
@@ -487,10 +421,7 @@ void ProjektekListaForm::buildReport() {
 // print control panel left them.
 void ProjektekListaForm::beforePrint() {
   m_list->QRLabel_Alcim->caption = QStringLiteral("/ A lista kód sorrendben készült /");
-  const projektek_lista::PickedNames names{Edit_partner_kod->text(), Edit_besorolas_kod->text(),
-                                           Edit_statusz_kod->text(), Edit_utemezes_kod->text(),
-                                           Edit_ellenorzi_kod->text()};
-  m_list->QRLabel_szuro->caption = projektek_lista::filterCaption(m_filters, names);
+  m_list->QRLabel_szuro->caption = projektek_lista::filterCaption(m_filters, m_boxes.names());
 
   const bool byPartner = RadioButton_partner->isChecked();
   m_groupHeader->enabled = byPartner;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/selection.h"
+#include "registry/project_filter_boxes.h"
 #include "registry/projektek_lista_query.h"
 
 class QAction;
@@ -100,22 +101,11 @@ class ProjektekListaForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Picked {
-    int projektek::Filters::*code;
-    QLineEdit* box;
-    QToolButton* button;
-    void (ProjektekListaForm::*pick)();
-  };
-
   void buildFilters();
   void buildOptions();
   void buildButtons();
   void buildReport();
   void addCalculatedFields();
-  QList<Picked> picked() const;
-  void setPicked(int projektek::Filters::*code, QLineEdit* box, int value, const QString& name);
-  void pickInto(const QString& windowName, const SelectionRequest& request, int projektek::Filters::*code,
-                QLineEdit* box, const std::function<QString(const SelectionResult&)>& nameOf);
   void orderChanged();
   void BeforeOpen(Dataset& query);
   void fillRow(Dataset& rows);
@@ -131,6 +121,7 @@ class ProjektekListaForm : public QDialog {
   };
 
   projektek::Filters m_filters;
+  projektek::FilterBoxes m_boxes{m_filters};
   Figures m_figures;
   QHash<int, RowValues> m_rows;
   std::unique_ptr<report::ListReport> m_list;

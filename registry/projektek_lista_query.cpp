@@ -31,32 +31,8 @@ Filters effective(const Filters& filters) {
 
 QString textParam(const QString& text) { return sql::likeEscape(text) + QLatin1Char('%'); }
 
-namespace {
-
-QString codeLine(const char* column, int code) {
-  if (code == 0) return {};
-  return QStringLiteral("   and (projektek.") + QLatin1String(column) + QStringLiteral(" = '") + QString::number(code) +
-         QStringLiteral("')");
-}
-
-// A code that is no number matches no project, as in the registry.
-QString kodLine(const QString& text) {
-  if (text.isEmpty()) return {};
-  const std::optional<int> code = projektek::codeFilterValue(text);
-  if (!code) return QStringLiteral("   and false");
-  return QStringLiteral("   and projektek.kod = '") + QString::number(*code) + QLatin1Char('\'');
-}
-
-}  // namespace
-
 QStringList slotLines(const Filters& filters) {
-  return {codeLine("partner_kod", filters.partner),
-          codeLine("besorolas", filters.besorolas),
-          codeLine("statusz", filters.statusz),
-          codeLine("utemezes", filters.utemezes),
-          codeLine("ellenorzi", filters.ellenorzi),
-          filters.kod.isEmpty() ? QStringLiteral("   and (projektek.hasznalatban = 1)") : QString(),
-          kodLine(filters.kod)};
+  return projektek::codeFilterLines(filters, true, QStringLiteral("projektek."));
 }
 
 QString orderLine(Order order) {

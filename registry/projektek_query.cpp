@@ -33,12 +33,6 @@ std::optional<int> codeFilterValue(const QString& text) {
 
 namespace {
 
-QString codeLine(const char* column, int code) {
-  if (code == 0) return {};
-  return QStringLiteral("   and (") + QLatin1String(column) + QStringLiteral(" = '") + QString::number(code) +
-         QStringLiteral("')");
-}
-
 QString textLine(const char* column, const QString& text) {
   if (text.isEmpty()) return {};
   return QStringLiteral("   and (upper(") + QLatin1String(column) + QStringLiteral(") like upper(") +
@@ -47,11 +41,17 @@ QString textLine(const char* column, const QString& text) {
 
 }  // namespace
 
-QStringList filterLines(const Filters& filters, bool selectionMode) {
+QStringList codeFilterLines(const Filters& filters, bool inUseOnly, const QString& qualifier) {
+  const auto codeLine = [&](const char* column, int code) {
+    if (code == 0) return QString();
+    return QStringLiteral("   and (") + qualifier + QLatin1String(column) + QStringLiteral(" = '") +
+           QString::number(code) + QStringLiteral("')");
+  };
   QString kodLine;
   if (!filters.kod.isEmpty()) {
     const std::optional<int> code = codeFilterValue(filters.kod);
-    kodLine = code ? QStringLiteral("   and kod = '") + QString::number(*code) + QLatin1Char('\'')
+    kodLine = code ? QStringLiteral("   and ") + qualifier + QStringLiteral("kod = '") + QString::number(*code) +
+                         QLatin1Char('\'')
                    : QStringLiteral("   and false");
   }
   return {codeLine("partner_kod", filters.partner),
@@ -59,11 +59,16 @@ QStringList filterLines(const Filters& filters, bool selectionMode) {
           codeLine("statusz", filters.statusz),
           codeLine("utemezes", filters.utemezes),
           codeLine("ellenorzi", filters.ellenorzi),
-          selectionMode && filters.kod.isEmpty() ? QStringLiteral("   and (hasznalatban = 1)") : QString(),
-          kodLine,
-          textLine("helyszin", filters.helyszin),
-          textLine("leiras", filters.leiras),
-          textLine("megjegyzes", filters.megjegyzes)};
+          inUseOnly && filters.kod.isEmpty()
+              ? QStringLiteral("   and (") + qualifier + QStringLiteral("hasznalatban = 1)")
+              : QString(),
+          kodLine};
+}
+
+QStringList filterLines(const Filters& filters, bool selectionMode) {
+  return codeFilterLines(filters, selectionMode, QString())
+         << textLine("helyszin", filters.helyszin) << textLine("leiras", filters.leiras)
+         << textLine("megjegyzes", filters.megjegyzes);
 }
 
 bool isStoredColumn(const QString& name) {

@@ -37,6 +37,12 @@ struct Filters {
 // the range of codes (such a filter matches no project).
 std::optional<int> codeFilterValue(const QString& text);
 
+// The lines both project queries give their filters: the five picked codes, the in-use
+// condition (when inUseOnly and no code is typed) and the typed code, whose text matches
+// no project when it is no number. The columns are named after qualifier ("" or
+// "projektek." where the query joins other tables).
+QStringList codeFilterLines(const Filters& filters, bool inUseOnly, const QString& qualifier);
+
 // Lines 15 to 24 for the filters (empty where a filter is not in force). Typed texts
 // match from the start of the column whatever the letter case, each character taken
 // literally (apostrophes, %, _ and \ too). A code filter that is no number matches

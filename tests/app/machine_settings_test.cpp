@@ -24,8 +24,7 @@
 #include "app/network_info.h"
 #include "data/paths.h"
 #include "data/text_file.h"
-
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/print_qstring.h"
 
 using namespace zelvik;
 

@@ -30,9 +30,7 @@
 #include "print/report_settings.h"
 #include "tests/print/pdf_text.h"
 #include "tests/support/pg_fixture.h"
-
-// Readable values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/print_qstring.h"
 
 using namespace zelvik;
 using zelvik::test::TestDatabase;

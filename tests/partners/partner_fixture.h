@@ -17,9 +17,7 @@
 #include "data/tdm.h"
 #include "partners/partner_form.h"
 #include "tests/support/pg_fixture.h"
-
-// Readable values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/print_qstring.h"
 
 namespace zelvik::test {
 

@@ -37,9 +37,8 @@
 #include "registry/projektek_form.h"
 #include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/stand_in_window.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 using namespace zelvik;
 using zelvik::test::TestDatabase;

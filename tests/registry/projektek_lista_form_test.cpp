@@ -33,8 +33,7 @@
 #include "registry/projektek_lista_form.h"
 #include "tests/print/pdf_text.h"
 #include "tests/support/pg_fixture.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/print_qstring.h"
 
 using namespace zelvik;
 using zelvik::test::TestDatabase;

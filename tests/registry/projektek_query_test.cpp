@@ -4,8 +4,7 @@
 
 #include "data/project_figures.h"
 #include "registry/projektek_query.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/print_qstring.h"
 
 using namespace zelvik;
 using namespace zelvik::projektek;
