@@ -221,19 +221,6 @@ void applyScope(Dataset& query, const Scope& scope, const QString& projectColumn
   for (int line : lines) query.setSqlLine(line, text);
 }
 
-QString bizonylatText(int bizonylatFajta) {
-  switch (bizonylatFajta) {
-    case 4:
-      return QStringLiteral("szállító");
-    case 5:
-      return QStringLiteral("számla");
-    case 13:
-      return QStringLiteral("projekt felhasználás");
-    default:
-      return {};
-  }
-}
-
 void setupTervezesFields(Dataset& query) {
   label(query, QStringLiteral("datum"), QStringLiteral("Árbevétel"));
   label(query, QStringLiteral("datum_pugyi"), QStringLiteral("Pü.teljesülés"));
@@ -256,7 +243,7 @@ void setupArbevetelFields(Dataset& query) {
   query.addCalculatedField(QStringLiteral("Koveteles"), FieldType::Decimal, QStringLiteral("Követelés"), kAmountFormat);
   query.onCalcFields.add([](Dataset& q) {
     q.field(QStringLiteral("bizonylat_str"))
-        .setValue(bizonylatText(q.field(QStringLiteral("bizonylat_fajta")).asInteger()));
+        .setValue(projekt::bizonylatText(q.field(QStringLiteral("bizonylat_fajta")).asInteger()));
     const qlonglong netto = q.field(QStringLiteral("netto_osszeg_huf")).asDecimal().toWhole();
     const qlonglong brutto = q.field(QStringLiteral("brutto_osszeg_huf")).asDecimal().toWhole();
     q.field(QStringLiteral("netto_osszeg_huf_rounded")).setValue(netto);

@@ -46,9 +46,6 @@ QString filterLine(const Scope& scope, const QString& projectColumn);
 // Writes the scope into each of the query's filter lines.
 void applyScope(Dataset& query, const Scope& scope, const QString& projectColumn, const QList<int>& lines);
 
-// What a customer document's kind is called in the lists.
-QString bizonylatText(int bizonylatFajta);
-
 // Field set-ups and calculated fields (partner names, kinds, rounded amounts, profit,
 // receivable, obligation).
 void setupTervezesFields(Dataset& query);
