@@ -329,13 +329,33 @@ class FrameFitter : public QObject {
   QMargins m_fittedFrame;
 };
 
+// A window designed larger than this screen's work area (a partner window of 780 pixels
+// on a 768-pixel laptop) shrinks to it, down to its minimum, and moves into it, so its
+// bottom tool bar and its buttons stay within reach.
+void fitIntoArea(QWidget* window, const QRect& area) {
+  const QMargins frame = frameMargins(window).isNull() ? QMargins(4, 30, 4, 4) : frameMargins(window);
+  const QRect room = area.marginsRemoved(frame);
+  const QSize size = window->size();
+  if (size.width() <= room.width() && size.height() <= room.height()) return;
+  window->resize(size.boundedTo(room.size()).expandedTo(window->minimumSize()));
+  QRect placed(window->pos(), window->size());
+  if (placed.right() > room.right()) placed.moveRight(room.right());
+  if (placed.bottom() > room.bottom()) placed.moveBottom(room.bottom());
+  if (placed.left() < room.left()) placed.moveLeft(room.left());
+  if (placed.top() < room.top()) placed.moveTop(room.top());
+  window->move(placed.topLeft());
+}
+
 void sizeWindow(QWidget* window) {
   const bool mainWindow = window->objectName() == QLatin1String("MenuForm");
   const bool fullScreen = HasSwitch(QStringLiteral("/FULL_SCREEN")) && isResizable(window) &&
                           window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
-  if (!mainWindow && !fullScreen) return;
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
+  if (!mainWindow && !fullScreen) {
+    if (!window->isMaximized() && !window->isFullScreen()) fitIntoArea(window, screen->availableGeometry());
+    return;
+  }
   // Fitted also when maximised: that is the size it returns to.
   new FrameFitter(window, screen->availableGeometry());
   if (fullScreen) window->setWindowState(window->windowState() | Qt::WindowMaximized);

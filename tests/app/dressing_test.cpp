@@ -417,6 +417,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, SizingTest,
                                            SizingCase{"ProjektekForm", true, false, true, false},
                                            SizingCase{"Projekt_statuszForm", true, true, false, false}));
 
+// A window designed taller and wider than the screen's work area is shrunk into it and
+// moved into it; one whose minimum does not fit keeps its minimum.
+TEST_F(DressingTest, AWindowLargerThanTheScreenFitsIntoItsWorkArea) {
+  QWidget window;
+  window.setObjectName(QStringLiteral("PartnerForm"));
+  const QRect workArea = window.screen()->availableGeometry();
+  window.setMinimumSize(200, 150);
+  window.setGeometry(workArea.left() + 40, workArea.top() + 40, workArea.width() + 300, workArea.height() + 12);
+  DressWindow(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_TRUE(workArea.contains(window.geometry())) << window.geometry().width() << "x" << window.geometry().height();
+  EXPECT_GT(window.width(), workArea.width() / 2);
+
+  QWidget large;
+  large.setObjectName(QStringLiteral("PartnerForm"));
+  large.setMinimumSize(workArea.width() + 50, 100);
+  large.resize(workArea.width() + 200, 300);
+  DressWindow(&large);
+  EXPECT_EQ(large.width(), workArea.width() + 50);
+  EXPECT_EQ(large.height(), 300);
+}
+
 // ---- the run of a dressing ---------------------------------------------------------------
 
 TEST_F(DressingTest, SchemesNeverFilledLeaveTheWindowAsDesigned) {
