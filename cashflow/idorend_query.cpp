@@ -111,16 +111,6 @@ void documentPart(QStringList& lines, int fajta, int filterLine) {
   lines << QStringLiteral("    and (raktar_mozgas_fej.bizonylat_fajta = %1)").arg(fajta) << kDocumentGroup;
 }
 
-void label(Dataset& query, const QString& field, const QString& title, const QString& format = {}) {
-  FieldDef& def = query.fieldSetup(field);
-  def.displayLabel = title;
-  if (!format.isEmpty()) def.displayFormat = format;
-}
-
-QString partnerName(int kod) {
-  return TDM::instance().GetSQLResult(QStringLiteral("SELECT nev FROM partner WHERE kod = ") + QString::number(kod));
-}
-
 }  // namespace
 
 QStringList projektekQueryLines() {
@@ -222,14 +212,11 @@ void applyScope(Dataset& query, const Scope& scope, const QString& projectColumn
 }
 
 void setupTervezesFields(Dataset& query) {
-  label(query, QStringLiteral("datum"), QStringLiteral("Árbevétel"));
-  label(query, QStringLiteral("datum_pugyi"), QStringLiteral("Pü.teljesülés"));
-  label(query, QStringLiteral("osszeg"), QStringLiteral("Összeg"), kAmountFormat);
-  label(query, QStringLiteral("leiras"), QStringLiteral("Leírás"));
-  query.addCalculatedField(QStringLiteral("partner_str"), FieldType::String, QStringLiteral("Partner"));
-  query.onCalcFields.add([](Dataset& q) {
-    q.field(QStringLiteral("partner_str")).setValue(partnerName(q.field(QStringLiteral("partner_kod")).asInteger()));
-  });
+  projekt::setFieldLabel(query, QStringLiteral("datum"), QStringLiteral("Árbevétel"));
+  projekt::setFieldLabel(query, QStringLiteral("datum_pugyi"), QStringLiteral("Pü.teljesülés"));
+  projekt::setFieldLabel(query, QStringLiteral("osszeg"), QStringLiteral("Összeg"), kAmountFormat);
+  projekt::setFieldLabel(query, QStringLiteral("leiras"), QStringLiteral("Leírás"));
+  projekt::addPartnerNameField(query, QStringLiteral("Partner"));
 }
 
 void setupArbevetelFields(Dataset& query) {
@@ -255,20 +242,20 @@ void setupArbevetelFields(Dataset& query) {
     q.field(QStringLiteral("Koveteles"))
         .setValue(QVariant::fromValue(Decimal(brutto) - q.field(QStringLiteral("osszeg")).asDecimal()));
   });
-  label(query, QStringLiteral("kelte"), QStringLiteral("Dátum"));
-  label(query, QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám"));
-  label(query, QStringLiteral("osszeg"), QStringLiteral("Fizetve"), kAmountFormat);
-  label(query, QStringLiteral("netto_nyilv_huf"), QStringLiteral("Nyilv.ár"), kAmountFormat);
-  label(query, QStringLiteral("partner_nev"), QStringLiteral("Partner"));
+  projekt::setFieldLabel(query, QStringLiteral("kelte"), QStringLiteral("Dátum"));
+  projekt::setFieldLabel(query, QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám"));
+  projekt::setFieldLabel(query, QStringLiteral("osszeg"), QStringLiteral("Fizetve"), kAmountFormat);
+  projekt::setFieldLabel(query, QStringLiteral("netto_nyilv_huf"), QStringLiteral("Nyilv.ár"), kAmountFormat);
+  projekt::setFieldLabel(query, QStringLiteral("partner_nev"), QStringLiteral("Partner"));
 }
 
 void setupSzallitoiFields(Dataset& query) {
-  label(query, QStringLiteral("kelte"), QStringLiteral("Dátum"));
-  label(query, QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám"));
-  label(query, QStringLiteral("netto_vegosszeg_huf"), QStringLiteral("Nettó"), kAmountFormat);
-  label(query, QStringLiteral("brutto_vegosszeg_huf"), QStringLiteral("Bruttó"), kAmountFormat);
-  label(query, QStringLiteral("osszeg"), QStringLiteral("Fizetve"), kAmountFormat);
-  label(query, QStringLiteral("partner_nev"), QStringLiteral("Partner"));
+  projekt::setFieldLabel(query, QStringLiteral("kelte"), QStringLiteral("Dátum"));
+  projekt::setFieldLabel(query, QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám"));
+  projekt::setFieldLabel(query, QStringLiteral("netto_vegosszeg_huf"), QStringLiteral("Nettó"), kAmountFormat);
+  projekt::setFieldLabel(query, QStringLiteral("brutto_vegosszeg_huf"), QStringLiteral("Bruttó"), kAmountFormat);
+  projekt::setFieldLabel(query, QStringLiteral("osszeg"), QStringLiteral("Fizetve"), kAmountFormat);
+  projekt::setFieldLabel(query, QStringLiteral("partner_nev"), QStringLiteral("Partner"));
   query.addCalculatedField(QStringLiteral("kotelezettseg"), FieldType::Decimal, QStringLiteral("Kötelezettség"),
                            kAmountFormat);
   query.onCalcFields.add([](Dataset& q) {

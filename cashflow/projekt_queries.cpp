@@ -1,6 +1,8 @@
 #include "cashflow/projekt_queries.h"
 
+#include <QHash>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "data/dataset.h"
@@ -51,18 +53,33 @@ QStringList documentFilter(const QString& fajta) {
           QStringLiteral("    and (raktar_mozgas_fej.bizonylat_fajta = %1)").arg(fajta)};
 }
 
-void label(Dataset& query, const QString& field, const QString& title, const QString& format = {}) {
-  FieldDef& def = query.fieldSetup(field);
-  def.displayLabel = title;
-  if (!format.isEmpty()) def.displayFormat = format;
-}
-
 }  // namespace
 
 void putLineAt(QStringList& lines, int index, const QString& line) {
   if (lines.size() > index) throw std::logic_error("query line already taken");
   while (lines.size() < index) lines << QString();
   lines << line;
+}
+
+void setFieldLabel(Dataset& query, const QString& field, const QString& title, const QString& format) {
+  FieldDef& def = query.fieldSetup(field);
+  def.displayLabel = title;
+  if (!format.isEmpty()) def.displayFormat = format;
+}
+
+void addPartnerNameField(Dataset& query, const QString& title) {
+  query.addCalculatedField(QStringLiteral("partner_str"), FieldType::String, title);
+  auto names = std::make_shared<QHash<int, QString>>();
+  query.beforeOpen.add([names](Dataset&) { names->clear(); });
+  query.onCalcFields.add([names](Dataset& q) {
+    const int partner = q.field(QStringLiteral("partner_kod")).asInteger();
+    auto found = names->constFind(partner);
+    if (found == names->constEnd())
+      found =
+          names->insert(partner, TDM::instance().GetSQLResult(QStringLiteral("SELECT nev FROM partner WHERE kod = ") +
+                                                              QString::number(partner)));
+    q.field(QStringLiteral("partner_str")).setValue(*found);
+  });
 }
 
 CustomerDocumentPart customerNotePart(const QString& fajta) {
@@ -204,30 +221,24 @@ void setupProjektFields(Dataset& query) {
 }
 
 void setupTervezesFields(Dataset& query) {
-  label(query, QStringLiteral("datum"), QStringLiteral("Dátum"));
-  label(query, QStringLiteral("datum_pugyi"), QStringLiteral("Pü.dátum"));
-  label(query, QStringLiteral("novekedes"), QStringLiteral("Összeg"), kAmountFormat);
-  label(query, QStringLiteral("afa"), QStringLiteral("Áfa összeg"), kAmountFormat);
-  label(query, QStringLiteral("leiras"), QStringLiteral("Leírás"));
-  query.addCalculatedField(QStringLiteral("partner_str"), FieldType::String, QStringLiteral("Partner"));
+  setFieldLabel(query, QStringLiteral("datum"), QStringLiteral("Dátum"));
+  setFieldLabel(query, QStringLiteral("datum_pugyi"), QStringLiteral("Pü.dátum"));
+  setFieldLabel(query, QStringLiteral("novekedes"), QStringLiteral("Összeg"), kAmountFormat);
+  setFieldLabel(query, QStringLiteral("afa"), QStringLiteral("Áfa összeg"), kAmountFormat);
+  setFieldLabel(query, QStringLiteral("leiras"), QStringLiteral("Leírás"));
+  addPartnerNameField(query, QStringLiteral("Partner"));
   query.fieldSetup(QStringLiteral("partner_str")).displayWidth = 60;
-  query.onCalcFields.add([](Dataset& q) {
-    const int partner = q.field(QStringLiteral("partner_kod")).asInteger();
-    q.field(QStringLiteral("partner_str"))
-        .setValue(TDM::instance().GetSQLResult(QStringLiteral("SELECT nev FROM partner WHERE kod = ") +
-                                               QString::number(partner)));
-  });
 }
 
 void setupArbevetelFields(Dataset& query) {
-  label(query, QStringLiteral("datum"), QStringLiteral("Dátum"));
-  label(query, QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám"));
-  label(query, QStringLiteral("kelte"), QStringLiteral("Kelte"));
-  label(query, QStringLiteral("telj_datum"), QStringLiteral("Telj.dátuma"));
-  label(query, QStringLiteral("fiz_hatarido"), QStringLiteral("Fiz.határidő"));
-  label(query, QStringLiteral("osszeg"), QStringLiteral("Fizetve"), kAmountFormat);
-  label(query, QStringLiteral("netto_nyilv_huf"), QStringLiteral("Nyilv.ár"), kAmountFormat);
-  label(query, QStringLiteral("partner_nev"), QStringLiteral("Vevő"));
+  setFieldLabel(query, QStringLiteral("datum"), QStringLiteral("Dátum"));
+  setFieldLabel(query, QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám"));
+  setFieldLabel(query, QStringLiteral("kelte"), QStringLiteral("Kelte"));
+  setFieldLabel(query, QStringLiteral("telj_datum"), QStringLiteral("Telj.dátuma"));
+  setFieldLabel(query, QStringLiteral("fiz_hatarido"), QStringLiteral("Fiz.határidő"));
+  setFieldLabel(query, QStringLiteral("osszeg"), QStringLiteral("Fizetve"), kAmountFormat);
+  setFieldLabel(query, QStringLiteral("netto_nyilv_huf"), QStringLiteral("Nyilv.ár"), kAmountFormat);
+  setFieldLabel(query, QStringLiteral("partner_nev"), QStringLiteral("Vevő"));
   query.addCalculatedField(QStringLiteral("bizonylat_str"), FieldType::String, QStringLiteral("Bizonylat"));
   query.addCalculatedField(QStringLiteral("netto_osszeg_huf_rounded"), FieldType::LargeInt,
                            QStringLiteral("Nettó árbevétel"), kAmountFormat);
@@ -247,24 +258,24 @@ void setupArbevetelFields(Dataset& query) {
 }
 
 void setupSzallitoiFields(Dataset& query) {
-  label(query, QStringLiteral("kelte"), QStringLiteral("Kelte"));
-  label(query, QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám"));
-  label(query, QStringLiteral("telj_datum"), QStringLiteral("Telj.dátum"));
-  label(query, QStringLiteral("fiz_hatarido"), QStringLiteral("Fiz.határidő"));
-  label(query, QStringLiteral("netto_vegosszeg_huf"), QStringLiteral("Nettó"), kAmountFormat);
-  label(query, QStringLiteral("brutto_vegosszeg_huf"), QStringLiteral("Bruttó"), kAmountFormat);
-  label(query, QStringLiteral("osszeg"), QStringLiteral("Fizetve"), kAmountFormat);
-  label(query, QStringLiteral("partner_nev"), QStringLiteral("Partner"));
-  label(query, QStringLiteral("partner_orszag"), QStringLiteral("Ország"));
-  label(query, QStringLiteral("partner_iszam"), QStringLiteral("Iszám"));
-  label(query, QStringLiteral("partner_telepules"), QStringLiteral("Település"));
-  label(query, QStringLiteral("partner_cim"), QStringLiteral("Utca"));
+  setFieldLabel(query, QStringLiteral("kelte"), QStringLiteral("Kelte"));
+  setFieldLabel(query, QStringLiteral("bizonylatszam"), QStringLiteral("Bizonylatszám"));
+  setFieldLabel(query, QStringLiteral("telj_datum"), QStringLiteral("Telj.dátum"));
+  setFieldLabel(query, QStringLiteral("fiz_hatarido"), QStringLiteral("Fiz.határidő"));
+  setFieldLabel(query, QStringLiteral("netto_vegosszeg_huf"), QStringLiteral("Nettó"), kAmountFormat);
+  setFieldLabel(query, QStringLiteral("brutto_vegosszeg_huf"), QStringLiteral("Bruttó"), kAmountFormat);
+  setFieldLabel(query, QStringLiteral("osszeg"), QStringLiteral("Fizetve"), kAmountFormat);
+  setFieldLabel(query, QStringLiteral("partner_nev"), QStringLiteral("Partner"));
+  setFieldLabel(query, QStringLiteral("partner_orszag"), QStringLiteral("Ország"));
+  setFieldLabel(query, QStringLiteral("partner_iszam"), QStringLiteral("Iszám"));
+  setFieldLabel(query, QStringLiteral("partner_telepules"), QStringLiteral("Település"));
+  setFieldLabel(query, QStringLiteral("partner_cim"), QStringLiteral("Utca"));
 }
 
 void setupKorrekcioFields(Dataset& query) {
-  label(query, QStringLiteral("datum"), QStringLiteral("Dátum"));
-  label(query, QStringLiteral("novekedes"), QStringLiteral("Összeg"), kAmountFormat);
-  label(query, QStringLiteral("leiras"), QStringLiteral("Leírás"));
+  setFieldLabel(query, QStringLiteral("datum"), QStringLiteral("Dátum"));
+  setFieldLabel(query, QStringLiteral("novekedes"), QStringLiteral("Összeg"), kAmountFormat);
+  setFieldLabel(query, QStringLiteral("leiras"), QStringLiteral("Leírás"));
 }
 
 QDate settlementDate(const QDate& datum) { return datum.isValid() ? datum.addDays(10) : QDate(); }

@@ -66,8 +66,13 @@ QString sortClause(const QString& field, bool descending);
 // What the customer-document tab calls a document kind.
 QString bizonylatText(int bizonylatFajta);
 
-// Field set-ups and calculated fields of the queries. The planned items look their
-// partner's name up row by row through the data module.
+// A field's grid and report title, and its display format when given.
+void setFieldLabel(Dataset& query, const QString& field, const QString& title, const QString& format = {});
+// The calculated field `partner_str`: the name of the row's partner (`partner_kod`). Each
+// partner is read once per opening of the list, not once per row.
+void addPartnerNameField(Dataset& query, const QString& title);
+
+// Field set-ups and calculated fields of the queries.
 void setupProjektFields(Dataset& query);
 void setupTervezesFields(Dataset& query);
 void setupArbevetelFields(Dataset& query);

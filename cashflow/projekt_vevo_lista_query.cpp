@@ -62,19 +62,16 @@ QStringList summaryQuery(const QStringList& columns, const QString& group, const
   return lines;
 }
 
-void label(Dataset& query, const QString& field, const QString& title, const QString& format = {}) {
-  FieldDef& def = query.fieldSetup(field);
-  def.displayLabel = title;
-  if (!format.isEmpty()) def.displayFormat = format;
-}
-
 void amountLabels(Dataset& query) {
-  label(query, QStringLiteral("mennyiseg"), QStringLiteral("Mennyiség"), QStringLiteral("###,###,##0.###"));
-  label(query, QStringLiteral("kapcsolt_fokonyviszam"), QStringLiteral("Főkönyviszám"));
-  label(query, QStringLiteral("netto_osszeg_huf"), QStringLiteral("Nettó árbevétel"), kAmountFormat);
-  label(query, QStringLiteral("brutto_osszeg_huf"), QStringLiteral("Bruttó árbevétel"), kAmountFormat);
-  label(query, QStringLiteral("netto_nyilv_huf"), QStringLiteral("Nettó nyilvántartásiár"), kAmountFormat);
-  label(query, QStringLiteral("brutto_nyilv_huf"), QStringLiteral("Bruttó nyilvántartásiár"), kAmountFormat);
+  projekt::setFieldLabel(query, QStringLiteral("mennyiseg"), QStringLiteral("Mennyiség"),
+                         QStringLiteral("###,###,##0.###"));
+  projekt::setFieldLabel(query, QStringLiteral("kapcsolt_fokonyviszam"), QStringLiteral("Főkönyviszám"));
+  projekt::setFieldLabel(query, QStringLiteral("netto_osszeg_huf"), QStringLiteral("Nettó árbevétel"), kAmountFormat);
+  projekt::setFieldLabel(query, QStringLiteral("brutto_osszeg_huf"), QStringLiteral("Bruttó árbevétel"), kAmountFormat);
+  projekt::setFieldLabel(query, QStringLiteral("netto_nyilv_huf"), QStringLiteral("Nettó nyilvántartásiár"),
+                         kAmountFormat);
+  projekt::setFieldLabel(query, QStringLiteral("brutto_nyilv_huf"), QStringLiteral("Bruttó nyilvántartásiár"),
+                         kAmountFormat);
 }
 
 // The item's text as the documents print it under a line.
@@ -119,7 +116,8 @@ QStringList fkszamQueryLines() {
 QStringList tetelQueryLines() {
   return {QStringLiteral("select raktar_mozgas.*, bizonylatszoveg.*"), QStringLiteral("  from raktar_mozgas"),
           QStringLiteral("    inner join bizonylatszoveg on raktar_mozgas.kod = bizonylatszoveg.sor_kod"),
-          QStringLiteral("  where (raktar_mozgas.fej_kod = :fej_kod)"), QStringLiteral("  order by raktar_mozgas.kod")};
+          QStringLiteral("  where (raktar_mozgas.fej_kod = any(cast(:fej_kodok as integer[])))"),
+          QStringLiteral("  order by raktar_mozgas.fej_kod, raktar_mozgas.kod")};
 }
 
 QString dateFilterLine(DateFilter filter) {
@@ -162,7 +160,7 @@ void setupArbevetelFields(Dataset& query) { projekt::setupArbevetelFields(query)
 
 void setupTetelesFields(Dataset& query) {
   amountLabels(query);
-  label(query, QStringLiteral("mee"), QStringLiteral("Mee"));
+  projekt::setFieldLabel(query, QStringLiteral("mee"), QStringLiteral("Mee"));
   addSecondLine(query);
   query.addCalculatedField(QStringLiteral("tetel_tipus_str"), FieldType::String);
   query.onCalcFields.add([](Dataset& q) {
@@ -174,9 +172,10 @@ void setupTetelesFields(Dataset& query) {
 void setupFkszamFields(Dataset& query) { amountLabels(query); }
 
 void setupTetelFields(Dataset& query) {
-  label(query, QStringLiteral("mennyiseg"), QStringLiteral("Mennyiség"), QStringLiteral("###,###,##0.###"));
-  label(query, QStringLiteral("mee"), QStringLiteral("Mee"));
-  label(query, QStringLiteral("netto_egysegar_huf"), QStringLiteral("Egységár"), kAmountFormat);
+  projekt::setFieldLabel(query, QStringLiteral("mennyiseg"), QStringLiteral("Mennyiség"),
+                         QStringLiteral("###,###,##0.###"));
+  projekt::setFieldLabel(query, QStringLiteral("mee"), QStringLiteral("Mee"));
+  projekt::setFieldLabel(query, QStringLiteral("netto_egysegar_huf"), QStringLiteral("Egységár"), kAmountFormat);
   addSecondLine(query);
   query.addCalculatedField(QStringLiteral("netto_osszeg"), FieldType::Decimal, QStringLiteral("Összeg"), kAmountFormat);
   query.onCalcFields.add([](Dataset& q) {
