@@ -138,11 +138,12 @@ ProjektVevoListaForm::ProjektVevoListaForm(QWidget* parent) : QDialog(parent) {
   setupTetelesFields(*TetelesArbevetelZQuery);
   setupFkszamFields(*FkszamArbevetelZQuery);
   setupTetelFields(*TetelZQuery);
-  // The lines of each document, read when the row is first printed and only when asked.
+  // The lines of each document, when asked (read once per listing).
   ArbevetelZQuery->addCalculatedField(QStringLiteral("tetelek_html"), FieldType::Memo);
   ArbevetelZQuery->onCalcFields.add([this](Dataset& q) {
     q.field(QStringLiteral("tetelek_html"))
-        .setValue(CheckBox_tetelek->isChecked() ? linesHtml(q.field(QStringLiteral("kod")).asInteger()) : QString());
+        .setValue(CheckBox_tetelek->isChecked() ? m_linesHtml.value(q.field(QStringLiteral("kod")).asInteger())
+                                                : QString());
   });
   buildReports();
   resize(640, 420);
@@ -291,29 +292,39 @@ QString ProjektVevoListaForm::filterLine() const {
   return caption;
 }
 
-// The lines of a document as a small table under it.
-QString ProjektVevoListaForm::linesHtml(int fejKod) {
+// The lines of every listed document, read in one query, as a small table per document.
+void ProjektVevoListaForm::readLines() {
+  m_linesHtml.clear();
+  Dataset& documents = *ArbevetelZQuery;
+  QStringList codes;
+  const int kodColumn = documents.fieldIndex(QStringLiteral("kod"));
+  for (int row = 0; row < documents.recordCount(); ++row)
+    codes << QString::number(documents.value(row, kodColumn).toInt());
+  if (codes.isEmpty()) return;
   Dataset& lines = *TetelZQuery;
   lines.setSession(&TDM::instance().ZConnection());
   lines.close();
-  lines.setParam(QStringLiteral("fej_kod"), fejKod);
+  lines.setParam(QStringLiteral("fej_kodok"), QLatin1Char('{') + codes.join(QLatin1Char(',')) + QLatin1Char('}'));
   lines.open();
-  if (lines.isEmpty()) return {};
-  QString html = QStringLiteral(
-      "<table cellspacing=0 cellpadding=1><tr><th align=left width=220>Tétel</th>"
-      "<th align=right width=70>Mennyiség</th><th align=left width=40>&nbsp;Mee</th>"
-      "<th align=right width=90>Egységár</th><th align=right width=90>Összeg</th></tr>");
+  const int fejColumn = lines.fieldIndex(QStringLiteral("fej_kod"));
   const auto cell = [&lines](int row, const char* field, bool right) {
     const int column = lines.fieldIndex(QLatin1String(field));
     return QStringLiteral("<td align=%1>%2%3</td>")
         .arg(right ? QStringLiteral("right") : QStringLiteral("left"), right ? QString() : QStringLiteral("&nbsp;"),
              escaped(lines.displayText(row, column)));
   };
-  for (int row = 0; row < lines.recordCount(); ++row)
+  for (int row = 0; row < lines.recordCount(); ++row) {
+    QString& html = m_linesHtml[lines.value(row, fejColumn).toInt()];
+    if (html.isEmpty())
+      html = QStringLiteral(
+          "<table cellspacing=0 cellpadding=1><tr><th align=left width=220>Tétel</th>"
+          "<th align=right width=70>Mennyiség</th><th align=left width=40>&nbsp;Mee</th>"
+          "<th align=right width=90>Egységár</th><th align=right width=90>Összeg</th></tr>");
     html += QStringLiteral("<tr>") + cell(row, "Masodik_sor", false) + cell(row, "mennyiseg", true) +
             cell(row, "mee", false) + cell(row, "netto_egysegar_huf", true) + cell(row, "netto_osszeg", true) +
             QStringLiteral("</tr>");
-  return html + QStringLiteral("</table>");
+  }
+  for (QString& html : m_linesHtml) html += QStringLiteral("</table>");
 }
 
 void ProjektVevoListaForm::ListazasExecute() {
@@ -333,6 +344,7 @@ void ProjektVevoListaForm::ListazasExecute() {
   kind.query->close();
   prepare(*kind.query, c, *kind.dateLines);
   kind.query->open();
+  if (kind.query == ArbevetelZQuery && CheckBox_tetelek->isChecked()) readLines();
   OpenPrintPanel(this, kind.list->report(), kind.list->headerBand(), kind.list->detailBand(), kind.list->summaryBand(),
                  kind.number);
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <memory>
 
 #include "cashflow/projekt_vevo_lista_query.h"
@@ -81,12 +82,13 @@ class ProjektVevoListaForm : public QDialog {
  private:
   void FormShow();
   void buildReports();
-  QString linesHtml(int fejKod);
+  void readLines();
 
   int m_kod = 0;
   std::unique_ptr<report::ListReport> m_documents;
   std::unique_ptr<report::ListReport> m_items;
   std::unique_ptr<report::ListReport> m_accounts;
+  QHash<int, QString> m_linesHtml;  // document code -> its lines as a table
 };
 
 }  // namespace zelvik

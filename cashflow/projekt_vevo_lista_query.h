@@ -22,7 +22,8 @@ inline constexpr int kArbevetelDateLines[] = {18, 47, 72};
 QStringList tetelesQueryLines();
 QStringList fkszamQueryLines();
 inline constexpr int kSummaryDateLines[] = {16, 35, 54};
-// The lines of one document (:fej_kod).
+// The lines of the listed documents (:fej_kodok, their codes as an integer array text
+// "{1,2,3}"), in one query rather than one per document.
 QStringList tetelQueryLines();
 
 // "  and raktar_mozgas_fej.kelte >= :datum1 and raktar_mozgas_fej.kelte <= :datum2", by
