@@ -38,7 +38,6 @@ using namespace zelvik;
 namespace {
 
 void createList(TDM& dm, int rows) {
-  dm.ExecSQL(QStringLiteral("drop table if exists bench_lista"));
   dm.ExecSQL(
       QStringLiteral(
           "create temp table bench_lista as select g as kod, 'Partner ' || (g % 977) || ' Kereskedelmi Kft.' as nev,"

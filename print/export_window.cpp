@@ -28,8 +28,8 @@
 #include "data/session.h"
 #include "data/tdm.h"
 #include "data/text_file.h"
-#include "print/text_export.h"
 #include "print/ods_writer.h"
+#include "print/text_export.h"
 
 namespace zelvik {
 
@@ -52,6 +52,25 @@ QString withDefaultSuffix(const QString& fileName, const QString& suffix) {
 
 QString cannotWrite(const QString& fileName, const QString& reason) {
   return QStringLiteral("A fájl nem írható: %1\n%2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+// The lines of the text exports (file and clipboard), each ended by CR LF: the column
+// names, and a row's values.
+void appendHeaderLine(QString& text, Dataset& rows, QChar separator) {
+  for (int column = 0; column < rows.fieldCount(); ++column) {
+    if (column > 0) text += separator;
+    text += rows.fieldDefs()[static_cast<size_t>(column)].name;
+  }
+  text += QStringLiteral("\r\n");
+}
+
+void appendRowLine(QString& text, Dataset& rows, int row, QChar separator) {
+  const std::vector<FieldDef>& fields = rows.fieldDefs();
+  for (int column = 0; column < rows.fieldCount(); ++column) {
+    if (column > 0) text += separator;
+    text += textexport::exportWindowValue(rows.value(row, column), fields[static_cast<size_t>(column)].type);
+  }
+  text += QStringLiteral("\r\n");
 }
 
 }  // namespace
@@ -263,31 +282,14 @@ bool ExportWindowForm::exportText(const QString& fileName) {
     Dialogs::instance().error(QStringLiteral("Export"), cannotWrite(fileName, file.errorString()));
     return false;
   }
-  const std::vector<FieldDef>& fields = rows.fieldDefs();
-  const int columns = rows.fieldCount();
   QString chunk;
   auto flush = [&] {
     file.write(encode1250(chunk));
     chunk.clear();
   };
-  if (CheckBox_headinsert->isChecked()) {
-    for (int column = 0; column < columns; ++column) {
-      if (m_abort) return false;
-      if (column > 0) chunk += QLatin1Char(';');
-      chunk += fields[static_cast<size_t>(column)].name;
-    }
-    chunk += QStringLiteral("\r\n");
-  }
+  if (CheckBox_headinsert->isChecked()) appendHeaderLine(chunk, rows, QLatin1Char(';'));
   for (int row = 0; row < rows.recordCount(); ++row) {
-    if (m_abort) {
-      file.cancelWriting();
-      return false;
-    }
-    for (int column = 0; column < columns; ++column) {
-      if (column > 0) chunk += QLatin1Char(';');
-      chunk += textexport::exportWindowValue(rows.value(row, column), fields[static_cast<size_t>(column)].type);
-    }
-    chunk += QStringLiteral("\r\n");
+    appendRowLine(chunk, rows, row, QLatin1Char(';'));
     if (chunk.size() > (1 << 16)) flush();
     if (!stepRow(row + 1, run)) {
       file.cancelWriting();
@@ -311,16 +313,12 @@ bool ExportWindowForm::exportSpreadsheet(const QString& fileName) {
   // Without the header the first row stays empty and the data start on the second.
   if (CheckBox_headinsert->isChecked()) {
     sheet.beginRow();
-    for (int column = 0; column < columns; ++column) {
-      if (m_abort) return false;
-      sheet.textCell(fields[static_cast<size_t>(column)].name);
-    }
+    for (int column = 0; column < columns; ++column) sheet.textCell(fields[static_cast<size_t>(column)].name);
     sheet.endRow();
   } else {
     sheet.emptyRow();
   }
   for (int row = 0; row < rows.recordCount(); ++row) {
-    if (m_abort) return false;
     sheet.beginRow();
     for (int column = 0; column < columns; ++column)
       sheet.cell(rows.value(row, column), fields[static_cast<size_t>(column)].type);
@@ -338,24 +336,10 @@ bool ExportWindowForm::exportSpreadsheet(const QString& fileName) {
 bool ExportWindowForm::exportClipboard() {
   Dataset& rows = *ZReadOnlyQuery_tabla;
   ExportRun run(*this);
-  const std::vector<FieldDef>& fields = rows.fieldDefs();
-  const int columns = rows.fieldCount();
   QString text;
-  if (CheckBox_headinsert->isChecked()) {
-    for (int column = 0; column < columns; ++column) {
-      if (m_abort) return false;
-      if (column > 0) text += QLatin1Char('\t');
-      text += fields[static_cast<size_t>(column)].name;
-    }
-    text += QStringLiteral("\r\n");
-  }
+  if (CheckBox_headinsert->isChecked()) appendHeaderLine(text, rows, QLatin1Char('\t'));
   for (int row = 0; row < rows.recordCount(); ++row) {
-    if (m_abort) return false;
-    for (int column = 0; column < columns; ++column) {
-      if (column > 0) text += QLatin1Char('\t');
-      text += textexport::exportWindowValue(rows.value(row, column), fields[static_cast<size_t>(column)].type);
-    }
-    text += QStringLiteral("\r\n");
+    appendRowLine(text, rows, row, QLatin1Char('\t'));
     if (!stepRow(row + 1, run)) return false;
   }
   QClipboard* clipboard = QGuiApplication::clipboard();

@@ -124,11 +124,13 @@ QString printedText(const QVariant& value, const FieldDef& def, const QString& m
   return format::displayText(value, def.type, format);
 }
 
+// The width a text of the measured width needs in its column, with the room beside it.
+double paddedWidth(double textWidth, bool number) { return textWidth > 0 ? textWidth + (number ? 10 : 5) : 0; }
+
 // The width a text needs in its column; a blank text needs none.
 double neededWidth(const QFont& font, const QString& text, bool number) {
   if (text.trimmed().isEmpty()) return 0;
-  const double width = report::textWidth(font, text);
-  return width > 0 ? width + (number ? 10 : 5) : 0;
+  return paddedWidth(report::textWidth(font, text), number);
 }
 
 // Measures the texts of one column. A list repeats shapes of text (amounts, dates, codes)
@@ -150,7 +152,7 @@ class WidthMeter {
         if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) c = QLatin1Char('0');
     auto found = m_widths.constFind(shape);
     if (found == m_widths.constEnd()) found = m_widths.insert(shape, report::textWidth(m_font, shape));
-    return *found > 0 ? *found + (number ? 10 : 5) : 0;
+    return paddedWidth(*found, number);
   }
 
  private:

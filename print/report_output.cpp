@@ -73,17 +73,13 @@ bool paintDocument(const Document& document, QPrinter& printer, QPainter& painte
   for (size_t i = 0; i < document.pages.size(); ++i) {
     const Page& page = document.pages[i];
     if (i > 0) {
-      if (i > 0 && page.size != document.pages[i - 1].size) printer.setPageLayout(pageLayoutOf(page.size));
+      if (page.size != document.pages[i - 1].size) printer.setPageLayout(pageLayoutOf(page.size));
       if (!printer.newPage()) return false;
     }
     paintPage(painter, page, printer.resolution());
   }
   return true;
 }
-
-}  // namespace
-
-namespace {
 
 // Draws the plain texts of a page at their baselines: a text was fitted into its rectangle
 // by the layout, so no rectangle layout is needed here. On PDF (files, and printers, which

@@ -8,7 +8,6 @@
 #include "print/list_report.h"
 #include "tests/print/report_fixture.h"
 
-
 using namespace zelvik;
 using namespace zelvik::report;
 
@@ -48,7 +47,7 @@ struct ListReportTest : test::ReportFixture {
     const QString file = QDir(temp.path()).filePath(QLatin1String(name));
     QString error;
     EXPECT_TRUE(writePdf(document, file, &error)) << error.toStdString();
-    return pdfText(file).replace(QChar(0xA0), QLatin1Char(' '));
+    return test::pdfText(file).replace(QChar(0xA0), QLatin1Char(' '));
   }
 
   Dataset& rows;

@@ -9,6 +9,14 @@
 
 namespace zelvik::test {
 
+// A PDF's text as "pdftotext -layout" reads it, empty when the file cannot be read.
+inline QString pdfText(const QString& fileName) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
+  process.waitForFinished(60000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 // Writes a laid-out document as PDF into the test's own temporary folder and reads it
 // back as text ("pdftotext -layout"), grouping blanks made plain.
 inline QString pdfTextOf(const report::Document& document, const QString& name, QString* pdfPath = nullptr) {
@@ -16,10 +24,7 @@ inline QString pdfTextOf(const report::Document& document, const QString& name, 
   QString error;
   if (!report::writePdf(document, file, &error)) return QStringLiteral("<no PDF: ") + error + QLatin1Char('>');
   if (pdfPath) *pdfPath = file;
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-  process.waitForFinished(60000);
-  return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0xA0), QLatin1Char(' '));
+  return pdfText(file).replace(QChar(0xA0), QLatin1Char(' '));
 }
 
 // Renders the pages of a PDF to PNG files (<name>-<n>.png) beside it, for a look.

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <memory>
 #include <ostream>
 
 #include "data/dataset.h"
 #include "data/session.h"
 #include "print/report.h"
+#include "tests/print/pdf_text.h"
 #include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
 
@@ -100,13 +100,6 @@ struct ReportFixture : ::testing::Test {
     page->left = 40;
     page->width = 40;
     return list;
-  }
-
-  static QString pdfText(const QString& fileName) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
   }
 
   static QStringList texts(const report::Page& page) {

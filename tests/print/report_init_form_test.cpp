@@ -30,12 +30,14 @@
 #include "print/report_init_form.h"
 #include "print/report_init_oszlop_tul_form.h"
 #include "print/report_settings.h"
+#include "tests/print/pdf_text.h"
 #include "tests/support/own_temp_folder.h"
 #include "tests/support/pg_fixture.h"
 #include "tests/support/recording_hooks.h"
 
 using namespace zelvik;
 using zelvik::test::OwnTempFolder;
+using zelvik::test::pdfText;
 using zelvik::test::TestDatabase;
 
 namespace {
@@ -173,12 +175,6 @@ struct ReportInitFormTest : ::testing::Test {
   static QByteArray bytes(const QString& fileName) {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  static QString pdfText(const QString& fileName) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
   }
 
   OwnTempFolder temp;

@@ -22,6 +22,7 @@
 
 using namespace zelvik;
 using namespace zelvik::report;
+using zelvik::test::pdfText;
 using zelvik::test::ReportFixture;
 
 namespace {
