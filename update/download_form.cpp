@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/busy_cursor.h"
 #include "app/installation.h"
 #include "app/modal.h"
 #include "app/window_helpers.h"
@@ -187,7 +188,7 @@ QByteArray DownloadForm::fetchText(const QUrl& url) {
 bool DownloadForm::Letoltes(const QUrl& url, const QString& targetFile) { return downloadChecked(url, targetFile, {}); }
 
 bool DownloadForm::downloadChecked(const QUrl& url, const QString& targetFile, const QByteArray& sha256) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  BusyCursor busy;
   ProgressBar->setMaximum(100);
   ProgressBar->setValue(0);
   // The body goes into a temporary file beside the target, which it replaces only once
@@ -218,7 +219,6 @@ bool DownloadForm::downloadChecked(const QUrl& url, const QString& targetFile, c
     if (!done) file.cancelWriting();
   }
   Label_D->clear();
-  QApplication::restoreOverrideCursor();
   return done;
 }
 
