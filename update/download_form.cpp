@@ -195,27 +195,25 @@ bool DownloadForm::downloadChecked(const QUrl& url, const QString& targetFile, c
   // it is whole and checked.
   QSaveFile file(targetFile);
   QCryptographicHash hash(QCryptographicHash::Sha256);
+  const auto unwritable = [&] {
+    return QStringLiteral("A fájl nem írható: %1 (%2)").arg(QDir::toNativeSeparators(targetFile), file.errorString());
+  };
   bool done = file.open(QIODevice::WriteOnly);
   if (!done) {
-    fail(url,
-         QStringLiteral("A fájl nem írható: %1 (%2)").arg(QDir::toNativeSeparators(targetFile), file.errorString()));
+    fail(url, unwritable());
   } else {
     done = fetch(
         url,
         [&](const QByteArray& chunk) {
           hash.addData(chunk);
           if (file.write(chunk) == chunk.size()) return true;
-          m_error = QStringLiteral("A fájl nem írható: %1 (%2)")
-                        .arg(QDir::toNativeSeparators(targetFile), file.errorString());
+          m_error = unwritable();
           return false;
         },
         std::numeric_limits<qint64>::max());
     if (done && !sha256.isEmpty() && hash.result().toHex() != sha256.toLower())
       done = fail(url, QStringLiteral("A letöltött fájl ellenőrzőösszege nem egyezik a kiszolgálón közölttel."));
-    if (done && !file.commit())
-      done = fail(
-          url,
-          QStringLiteral("A fájl nem írható: %1 (%2)").arg(QDir::toNativeSeparators(targetFile), file.errorString()));
+    if (done && !file.commit()) done = fail(url, unwritable());
     if (!done) file.cancelWriting();
   }
   Label_D->clear();
