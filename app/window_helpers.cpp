@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProcess>
 
+#include "data/display_format.h"
 #include "data/sql_text.h"
 
 namespace zelvik {
@@ -21,21 +22,9 @@ QDate LastDayOfYear(const QDate& date) { return QDate(date.year(), 12, 31); }
 
 QDate LastDayOfMonth(const QDate& date) { return QDate(date.year(), date.month(), date.daysInMonth()); }
 
-// Positions count from the end of the text as given, so left padding (as a width format
-// leaves) comes out the same as none once trimmed.
 QString GroupThousands(const QString& text) {
   const QString trimmed = text.trimmed();
-  if (trimmed.contains(QLatin1Char(','))) return trimmed;
-  // The sign stays next to the first digit; only the digits are grouped.
-  const bool negative = trimmed.startsWith(QLatin1Char('-'));
-  const QString digits = negative ? trimmed.mid(1) : trimmed;
-  QString result = negative ? QStringLiteral("-") : QString();
-  result.reserve(trimmed.size() + digits.size() / 3);
-  for (qsizetype i = 0; i < digits.size(); ++i) {
-    result.append(digits[i]);
-    if (i + 1 < digits.size() && (digits.size() - 1 - i) % 3 == 0) result.append(QLatin1Char(' '));
-  }
-  return result;
+  return trimmed.contains(QLatin1Char(',')) ? trimmed : format::groupThousands(trimmed);
 }
 
 void AppendFilterCaption(const QString& text, QString& caption) {

@@ -16,9 +16,9 @@ QDate FirstDayOfYear(const QDate& date);
 QDate LastDayOfYear(const QDate& date);
 QDate LastDayOfMonth(const QDate& date);
 
-// A space between groups of three characters counted from the right, a minus sign
-// included ("-1234" -> "-1 234", "-123" -> "- 123"); a text with a decimal comma is
-// only trimmed.
+// A space between groups of three digits counted from the right, the minus sign kept
+// next to the first digit ("-1234" -> "-1 234", "-123" -> "-123"); a text with a decimal
+// comma is only trimmed.
 QString GroupThousands(const QString& text);
 
 // Builds the filter line of a printed report: "Szűrő:" first, then the parts joined by

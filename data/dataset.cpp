@@ -25,8 +25,6 @@ QString quoteIdent(const QString& name) {
 
 QString slot(int number) { return QLatin1Char('$') + QString::number(number); }
 
-constexpr unsigned kBpcharOid = 1042;
-
 enum ConflictKind { kUpdateChanged, kUpdateDeleted, kUpdateUnknown, kDeleteChanged, kDeleteDeleted, kDeleteUnknown };
 
 QString conflictText(ConflictKind kind) {
@@ -764,7 +762,7 @@ QString Dataset::oldValueTerm(int column, int slotNumber, QVector<QVariant>& par
     case FieldType::String:
     case FieldType::Memo:
       // Blank-padded char keeps its padding only when compared as its own type.
-      if (m_result.columnTypeOid(column) == kBpcharOid) break;
+      if (m_result.isBlankPadded(column)) break;
       return name + QStringLiteral("::text") + same + value + QStringLiteral("::text");
     default:
       break;

@@ -80,14 +80,6 @@ QString applySection(const Decimal& magnitude, const Section& s) {
   return s.prefix + out + s.suffix;
 }
 
-QString groupWhole(QString text) {
-  const qsizetype comma = text.indexOf(kDecimal);
-  const qsizetype end = comma < 0 ? text.size() : comma;
-  const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-  for (qsizetype at = end - 3; at > start; at -= 3) text.insert(at, kThousands);
-  return text;
-}
-
 // Whole part of a typed amount: plain digits, or groups of three after a first group of
 // one to three digits, all separated by the same mark.
 std::optional<QString> wholeDigits(const QString& whole, QChar& separator) {
@@ -132,12 +124,20 @@ QString plainNumber(const Decimal& value) {
   return text;
 }
 
-QString editNumber(const Decimal& value) { return groupWhole(plainNumber(value)); }
+QString groupThousands(QString text) {
+  const qsizetype comma = text.indexOf(kDecimal);
+  const qsizetype end = comma < 0 ? text.size() : comma;
+  const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+  for (qsizetype at = end - 3; at > start; at -= 3) text.insert(at, kThousands);
+  return text;
+}
+
+QString editNumber(const Decimal& value) { return groupThousands(plainNumber(value)); }
 
 QString largestAmount(AmountLimits limits) {
   const int scale = limits.scale < 0 ? 0 : limits.scale;
   const int whole = limits.wholeDigits();
-  QString text = groupWhole(QString(std::max(whole, 1), QLatin1Char('9')));
+  QString text = groupThousands(QString(std::max(whole, 1), QLatin1Char('9')));
   if (whole <= 0) text = QStringLiteral("0");
   if (scale > 0) text += kDecimal + QString(scale, QLatin1Char('9'));
   return text;

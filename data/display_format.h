@@ -51,6 +51,10 @@ AmountEntry parseAmount(const QString& text, AmountLimits limits = {});
 // The largest amount a column holds, as people read it ("99 999 999 999 999,99").
 QString largestAmount(AmountLimits limits);
 
+// The whole part of a plain number's text grouped by spaces in threes, the sign kept
+// next to the first digit ("-1234,5" -> "-1 234,5").
+QString groupThousands(QString text);
+
 // A number as an edit shows it for typing over: thousands grouped by spaces, every
 // decimal kept after a comma ("-1 234 567,891"); parseAmount reads it back.
 QString editNumber(const Decimal& value);

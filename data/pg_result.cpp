@@ -170,6 +170,7 @@ int PgResult::columns() const { return m_result ? PQnfields(get()) : 0; }
 QString PgResult::columnName(int column) const { return QString::fromUtf8(PQfname(get(), column)); }
 unsigned PgResult::columnTypeOid(int column) const { return PQftype(get(), column); }
 FieldType PgResult::columnType(int column) const { return fieldTypeFromOid(columnTypeOid(column)); }
+bool PgResult::isBlankPadded(int column) const { return columnTypeOid(column) == kBpchar; }
 int PgResult::columnPrecision(int column) const {
   const int mod = PQfmod(get(), column);
   return columnTypeOid(column) == kNumeric && mod >= 4 ? ((mod - 4) >> 16) & 0xffff : 0;

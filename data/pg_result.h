@@ -37,6 +37,8 @@ class PgResult {
   int columnPrecision(int column) const;
   int columnScale(int column) const;
   FieldType columnType(int column) const;
+  // A char(n) column: the server pads its values with blanks to the full width.
+  bool isBlankPadded(int column) const;
   // Where a column comes from: the table's oid and the column's attribute number,
   // 0 for computed columns.
   unsigned columnTable(int column) const;

@@ -45,6 +45,13 @@ SelectionRequest requestFor(FilterBoxes::Which which, int current) {
 
 }  // namespace
 
+QString employeeName(int code) {
+  if (code == 0) return {};
+  MunkatarsInfo info;
+  TDM::instance().GetMunkatarsInfo(code, info);
+  return info.kod == 0 ? QString() : info.Nev;
+}
+
 void FilterBoxes::setTyped(QLineEdit* kod, QLineEdit* helyszin, QLineEdit* leiras, QLineEdit* megjegyzes) {
   m_kod = kod;
   m_helyszin = helyszin;

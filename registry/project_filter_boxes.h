@@ -13,6 +13,10 @@ class QWidget;
 
 namespace zelvik::projektek {
 
+// A member of staff's name as the project windows show it; empty for none (0) or an
+// unknown code.
+QString employeeName(int code);
+
 // The boxes of the project filters, as the registry and the project list both hold them.
 // Four are typed: code, location, description and remarks. Five are chosen in another
 // window: partner, classification, status, schedule and checking employee; each of those

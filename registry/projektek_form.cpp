@@ -42,6 +42,7 @@ namespace zelvik {
 
 namespace {
 
+using projektek::employeeName;
 using projektek::Filters;
 using Picked = projektek::FilterBoxes;
 
@@ -80,12 +81,6 @@ MasterDataConfig projektekConfig() {
   config.maximizable = true;
   config.fixedTexts = true;
   return config;
-}
-
-QString employeeName(int code) {
-  MunkatarsInfo info;
-  TDM::instance().GetMunkatarsInfo(code, info);
-  return info.kod == 0 ? QString() : info.Nev;
 }
 
 QString partnerName(int code) { return code == 0 ? QString() : TDM::instance().GetPartnerInfo(code).nev; }

@@ -36,6 +36,7 @@ namespace zelvik {
 
 namespace {
 
+using projektek::employeeName;
 using projektek::Filters;
 using Picked = projektek::FilterBoxes;
 using report::Align;
@@ -48,13 +49,6 @@ constexpr int kClientHeight = 346;
 const QString kNameFields[] = {QStringLiteral("kiadta_str"),  QStringLiteral("ellenorzi_str"),
                                QStringLiteral("vegzi_str"),   QStringLiteral("besorolas_str"),
                                QStringLiteral("statusz_str"), QStringLiteral("utemezes_str")};
-
-QString employeeName(int code) {
-  if (code == 0) return {};
-  MunkatarsInfo info;
-  TDM::instance().GetMunkatarsInfo(code, info);
-  return info.kod == 0 ? QString() : info.Nev;
-}
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/busy_cursor.h"
 #include "app/installation.h"
 #include "app/modal.h"
 #include "app/window_helpers.h"
@@ -187,38 +188,35 @@ QByteArray DownloadForm::fetchText(const QUrl& url) {
 bool DownloadForm::Letoltes(const QUrl& url, const QString& targetFile) { return downloadChecked(url, targetFile, {}); }
 
 bool DownloadForm::downloadChecked(const QUrl& url, const QString& targetFile, const QByteArray& sha256) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  BusyCursor busy;
   ProgressBar->setMaximum(100);
   ProgressBar->setValue(0);
   // The body goes into a temporary file beside the target, which it replaces only once
   // it is whole and checked.
   QSaveFile file(targetFile);
   QCryptographicHash hash(QCryptographicHash::Sha256);
+  const auto unwritable = [&] {
+    return QStringLiteral("A fájl nem írható: %1 (%2)").arg(QDir::toNativeSeparators(targetFile), file.errorString());
+  };
   bool done = file.open(QIODevice::WriteOnly);
   if (!done) {
-    fail(url,
-         QStringLiteral("A fájl nem írható: %1 (%2)").arg(QDir::toNativeSeparators(targetFile), file.errorString()));
+    fail(url, unwritable());
   } else {
     done = fetch(
         url,
         [&](const QByteArray& chunk) {
           hash.addData(chunk);
           if (file.write(chunk) == chunk.size()) return true;
-          m_error = QStringLiteral("A fájl nem írható: %1 (%2)")
-                        .arg(QDir::toNativeSeparators(targetFile), file.errorString());
+          m_error = unwritable();
           return false;
         },
         std::numeric_limits<qint64>::max());
     if (done && !sha256.isEmpty() && hash.result().toHex() != sha256.toLower())
       done = fail(url, QStringLiteral("A letöltött fájl ellenőrzőösszege nem egyezik a kiszolgálón közölttel."));
-    if (done && !file.commit())
-      done = fail(
-          url,
-          QStringLiteral("A fájl nem írható: %1 (%2)").arg(QDir::toNativeSeparators(targetFile), file.errorString()));
+    if (done && !file.commit()) done = fail(url, unwritable());
     if (!done) file.cancelWriting();
   }
   Label_D->clear();
-  QApplication::restoreOverrideCursor();
   return done;
 }
 

@@ -65,7 +65,8 @@ TEST_F(DatasetConflictTest, ChangesOfDifferentFieldsByTwoWorkstationsAreBothKept
   a->post();
   EXPECT_TRUE(dialogs.calls().empty());
   EXPECT_EQ(onServer("SELECT ar || '|' || megj FROM cikk WHERE nev = 'csavar'"), QStringLiteral("99.50|A megjegyzése"));
-  EXPECT_EQ(a->field(QStringLiteral("ar")).asDecimal(), Decimal::fromUnits(995, 1));  // the row as the server now holds it
+  EXPECT_EQ(a->field(QStringLiteral("ar")).asDecimal(),
+            Decimal::fromUnits(995, 1));  // the row as the server now holds it
 }
 
 // Values read with less precision than the server keeps (microseconds, large amounts,
@@ -98,7 +99,7 @@ struct SameFieldCase {
   const char* label;
   MsgButton answer;
   const char* onServer;     // ar of the row afterwards
-  double shownByA;          // what A's list shows afterwards
+  qint64 shownByA;          // what A's list shows afterwards
   bool abandoned;           // post() reported that nothing was written
   Dataset::State stateOfA;  // reload ends the edit, going back keeps it
 };
@@ -127,7 +128,7 @@ TEST_P(SameFieldTest, TheUserChoosesBetweenOverwriteReloadAndEditing) {
   EXPECT_EQ(onServer("SELECT ar FROM cikk WHERE nev = 'anya'"), QString::fromUtf8(c.onServer));
   EXPECT_EQ(a->state(), c.stateOfA);
   EXPECT_EQ(a->field(QStringLiteral("nev")).asString(), QStringLiteral("anya"));  // still on the row
-  EXPECT_DOUBLE_EQ(a->field(QStringLiteral("ar")).asFloat(), c.shownByA);
+  EXPECT_EQ(a->field(QStringLiteral("ar")).asDecimal(), Decimal(c.shownByA));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,8 +17,13 @@ namespace {
 
 // Every amount of the record by name ("szamla.netto"), so a test states the figures it
 // expects and every other one is checked to be 0.
-// Expected figures are written as numbers; the figures read are exact.
-using Figures = std::map<std::string, double>;
+// An expected figure: whole forints, or the text of an amount with decimals ("1.5").
+struct Amount {
+  Amount(qint64 whole) : value(whole) {}
+  Amount(const char* text) : value(Decimal::fromPlainText(QString::fromLatin1(text)).value()) {}
+  Decimal value;
+};
+using Figures = std::map<std::string, Amount>;
 using Actual = std::map<std::string, Decimal>;
 
 const std::pair<const char*, TEgysegar TProjektForgalomInfo::*> kAmounts[] = {
@@ -53,29 +58,29 @@ void expectFigures(const TProjektForgalomInfo& info, const Figures& expected) {
   for (const auto& [name, value] : expected) EXPECT_TRUE(actual.count(name)) << "no such figure: " << name;
   for (const auto& [name, value] : actual) {
     const auto it = expected.find(name);
-    EXPECT_EQ(value, Decimal::fromDouble(it == expected.end() ? 0.0 : it->second)) << name;
+    EXPECT_EQ(value, it == expected.end() ? Decimal() : it->second.value) << name;
   }
 }
 
-QString n(double value) { return QString::number(value, 'f', 2); }
+QString n(qint64 value) { return QString::number(value); }
 QString quoted(const QString& date) { return date.isEmpty() ? QStringLiteral("NULL") : "'" + date + "'"; }
 
 struct Doc {
   int fajta = 5;
-  double netto_huf = 0;
-  double brutto_huf = 0;
-  double brutto = -1;  // in the document's currency; -1 takes the HUF total
+  qint64 netto_huf = 0;
+  qint64 brutto_huf = 0;
+  qint64 brutto = -1;  // in the document's currency; -1 takes the HUF total
   QString deviza = QStringLiteral("HUF");
   QString datum = QStringLiteral("2024-05-01");
   QString fiz_hatarido = QStringLiteral("2024-05-15");
 };
 
 struct Line {
-  double mennyiseg = 1;
-  double szamlazva = 0;
-  double netto = 0;  // unit prices in HUF
-  double brutto = 0;
-  double atlagar = 0;
+  qint64 mennyiseg = 1;
+  qint64 szamlazva = 0;
+  qint64 netto = 0;  // unit prices in HUF
+  qint64 brutto = 0;
+  qint64 atlagar = 0;
 };
 
 struct ProjectFiguresTest : ::testing::Test {
@@ -99,7 +104,7 @@ struct ProjectFiguresTest : ::testing::Test {
             .arg(besorolasKod)
             .arg(quoted(datum1), quoted(datum2)));
   }
-  int tetel(double afakulcs) {
+  int tetel(qint64 afakulcs) {
     const int afa = insert("INSERT INTO afa_kulcs (afakulcs, lang_0000040e) VALUES (" + n(afakulcs) + ", 'afa')");
     return insert(QStringLiteral("INSERT INTO tetel (lang_0000040e, afa_kulcs) VALUES ('tétel', %1)").arg(afa));
   }
@@ -138,28 +143,28 @@ struct ProjectFiguresTest : ::testing::Test {
                 .arg(original)
                 .arg(reversal));
   }
-  void payment(int fej, int partnerKod, double osszeg) {
+  void payment(int fej, int partnerKod, qint64 osszeg) {
     db.exec(QStringLiteral("INSERT INTO penzeszkoz_iktato (raktar_mozgas_fej_kod, partner_kod, datum, osszeg) "
                            "VALUES (%1, %2, '2024-06-01', %3)")
                 .arg(fej)
                 .arg(partnerKod)
                 .arg(n(osszeg)));
   }
-  int supplierInvoice(int projektKod, double netto_huf, double brutto_huf, double brutto = -1) {
+  int supplierInvoice(int projektKod, qint64 netto_huf, qint64 brutto_huf, qint64 brutto = -1) {
     return insert(QStringLiteral("INSERT INTO szallitoi_szamlak (projekt, partner_kod, netto_vegosszeg_huf, "
                                  "brutto_vegosszeg_huf, brutto_vegosszeg) VALUES (%1, %2, %3, %4, %5)")
                       .arg(projektKod)
                       .arg(supplier)
                       .arg(n(netto_huf), n(brutto_huf), n(brutto < 0 ? brutto_huf : brutto)));
   }
-  void supplierPayment(int szamla, double osszeg) {
+  void supplierPayment(int szamla, qint64 osszeg) {
     db.exec(QStringLiteral("INSERT INTO penzeszkoz_iktato (szallitoi_szamlak_kod, partner_kod, datum, osszeg) "
                            "VALUES (%1, %2, '2024-06-01', %3)")
                 .arg(szamla)
                 .arg(supplier)
                 .arg(n(osszeg)));
   }
-  void booking(int projektKod, int tipus, double novekedes, const QString& afa = QStringLiteral("NULL"),
+  void booking(int projektKod, int tipus, qint64 novekedes, const QString& afa = QStringLiteral("NULL"),
                const QString& datum = QStringLiteral("2024-04-01")) {
     db.exec(QStringLiteral("INSERT INTO projektek_konyveles (projekt, tipus, datum, novekedes, afa) "
                            "VALUES (%1, %2, '%3', %4, %5)")
@@ -261,13 +266,13 @@ TEST_F(ProjectFiguresTest, ModeChoosesOneProjectAPartnersProjectsOrEveryProject)
   const int p3 = projekt(other);
   // Each project (and the empty project) gets the same amount x in planned income,
   // invoices, supplier invoices and receivables corrections.
-  const std::pair<int, double> amounts[] = {{p1, 1000}, {p2, 2000}, {p3, 4000}, {0, 500}};
+  const std::pair<int, qint64> amounts[] = {{p1, 1000}, {p2, 2000}, {p3, 4000}, {0, 500}};
   for (const auto& [kod, x] : amounts) {
-    booking(kod, 1, x, n(x * 0.27));
+    booking(kod, 1, x, n(x * 27 / 100));
     booking(kod, 5, x);
-    const int invoice = document(kod, customer, {.fajta = 5, .netto_huf = x, .brutto_huf = x * 1.27});
+    const int invoice = document(kod, customer, {.fajta = 5, .netto_huf = x, .brutto_huf = x * 127 / 100});
     line(invoice, tetel27, {});
-    supplierInvoice(kod, x, x * 1.27);
+    supplierInvoice(kod, x, x * 127 / 100);
   }
 
   struct Case {
@@ -299,7 +304,8 @@ TEST_F(ProjectFiguresTest, CodeZeroInAFilteredModeLeavesTheRecordAsTheCallerSetI
     info.korrekcio_tartozas = Decimal(3);
     dm.GetProjektForgalomInfo(0, QString::fromLatin1(mode), info);
     EXPECT_EQ(info.eredmeny, 0);
-    Figures expected{{"tervezett_bevetel.netto", 1.5}, {"tervezett_bevetel.brutto", 2.5}, {"korrekcio_tartozas", 3}};
+    Figures expected{
+        {"tervezett_bevetel.netto", "1.5"}, {"tervezett_bevetel.brutto", "2.5"}, {"korrekcio_tartozas", 3}};
     expectFigures(info, expected);
     EXPECT_EQ(info.tervezett_bevetel.deviza, QStringLiteral("EUR"));
     EXPECT_TRUE(info.szamla.deviza.isEmpty());

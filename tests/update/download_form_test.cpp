@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -130,9 +131,11 @@ TEST_F(DownloadTest, AFailedDownloadLeavesTheOlderFileWholeAndNothingElse) {
         << c.reason;
     EXPECT_GT(errorLog().size(), logged) << c.reason;
     EXPECT_TRUE(errorLog().contains(QString::fromLatin1(c.path))) << c.reason;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.reason << ": the hourglass stays";
   }
   // A folder that cannot be written: nothing fetched is kept either.
   EXPECT_FALSE(form.Letoltes(server.url(QStringLiteral("/frissito")), dir.filePath(QStringLiteral("nincs/x.bin"))));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(DownloadTest, AnsweringNoChangesNothing) {
