@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/psql_timing.h"
 #include "data/tdm.h"
 #include "print/export_window.h"
 
@@ -55,11 +56,6 @@ double psqlCopyMs(const QString& sql, const QString& target) {
     std::exit(1);
   }
   return time.captured(1).toDouble();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -100,12 +96,12 @@ int main(int argc, char** argv) {
   }
   textBytes = QFile(dir.filePath(QStringLiteral("lista.csv"))).size();
   sheetBytes = QFile(dir.filePath(QStringLiteral("lista.ods"))).size();
-  const double psql = median(psqlMs);
+  const double psql = bench::medianMs(psqlMs);
   std::printf("rows x columns:                      %d x %d\n", rows, window.ZReadOnlyQuery_tabla->fieldCount());
   std::printf("psql \\copy to csv (median of %d):    %.1f ms\n", rounds, psql);
-  std::printf("text file (median):                  %.1f ms   %lld bytes   ratio %.2f (goal <= 2)\n", median(textMs),
-              static_cast<long long>(textBytes), median(textMs) / psql);
-  std::printf("spreadsheet (median):                %.1f ms   %lld bytes   ratio %.2f (goal <= 6)\n", median(sheetMs),
-              static_cast<long long>(sheetBytes), median(sheetMs) / psql);
+  std::printf("text file (median):                  %.1f ms   %lld bytes   ratio %.2f (goal <= 2)\n",
+              bench::medianMs(textMs), static_cast<long long>(textBytes), bench::medianMs(textMs) / psql);
+  std::printf("spreadsheet (median):                %.1f ms   %lld bytes   ratio %.2f (goal <= 6)\n",
+              bench::medianMs(sheetMs), static_cast<long long>(sheetBytes), bench::medianMs(sheetMs) / psql);
   return 0;
 }

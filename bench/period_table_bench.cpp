@@ -31,11 +31,6 @@ using namespace zelvik;
 
 namespace {
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // A list's text with its filter lines empty (every project), summed per ISO week.
 QString weekly(const QStringList& lines, const QString& dateColumn, const QString& amount) {
   return QStringLiteral("select to_char(%1, 'IYYY.IW') as het, sum(%2) from (\n%3\n) as lista group by 1")
@@ -80,8 +75,8 @@ int main(int argc, char** argv) {
                    form.SzallitoiZQuery->recordCount() + form.ArbFizetveZQuery->recordCount() +
                    form.SzallFizetveZQuery->recordCount();
   std::printf("source rows: %d   weeks: %d\n", rows, form.RxMemoryData_tabla->recordCount());
-  std::printf("psql, five lists summed per ISO week (median of %d): %.1f ms\n", rounds, median(psqlMs));
-  std::printf("weekly period table of every project (median):   %.1f ms   ratio %.2f (goal <= 2)\n", median(programMs),
-              median(programMs) / median(psqlMs));
+  std::printf("psql, five lists summed per ISO week (median of %d): %.1f ms\n", rounds, bench::medianMs(psqlMs));
+  std::printf("weekly period table of every project (median):   %.1f ms   ratio %.2f (goal <= 2)\n",
+              bench::medianMs(programMs), bench::medianMs(programMs) / bench::medianMs(psqlMs));
   return 0;
 }

@@ -59,4 +59,9 @@ double psqlBestTotalMs(const QStringList& statements, int repeats) {
   return best;
 }
 
+double medianMs(std::vector<double> timings) {
+  std::sort(timings.begin(), timings.end());
+  return timings[timings.size() / 2];
+}
+
 }  // namespace zelvik::bench

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace zelvik::bench {
 
@@ -13,5 +14,8 @@ double psqlBestMs(const QString& sql, int repeats);
 // The same for work of several statements: psql runs them all `repeats` times in one
 // session; returns the best sum of psql's timings of one round of them.
 double psqlBestTotalMs(const QStringList& statements, int repeats);
+
+// The middle of the rounds' timings, for benchmarks that alternate psql and the program.
+double medianMs(std::vector<double> timings);
 
 }  // namespace zelvik::bench

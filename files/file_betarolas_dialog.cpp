@@ -155,12 +155,7 @@ void FileBetarolasDialogForm::ScanExecute() {
     Dialogs::instance().warning(QCoreApplication::applicationName(), QStringLiteral("Nem található szkenner."));
     return;
   }
-  QStringList names, labels;
-  for (const ScanDevice& device : found) {
-    names << device.name;
-    labels << device.label;
-  }
-  const QString device = chooseSource(names, labels);
+  const QString device = chooseSource(found);
   if (device.isEmpty()) {
     Dialogs::instance().info(QCoreApplication::applicationName(), QStringLiteral("Cancelled"));
     return;
@@ -176,15 +171,15 @@ void FileBetarolasDialogForm::ScanExecute() {
   chooseFile(target);
 }
 
-QString FileBetarolasDialogForm::chooseSource(const QStringList& names, const QStringList& labels) {
+QString FileBetarolasDialogForm::chooseSource(const QList<ScanDevice>& found) {
   QDialog select(this);
   select.setObjectName(QStringLiteral("ForrasValasztoForm"));
   select.setWindowTitle(QStringLiteral("Szkenner kiválasztása"));
   auto* list = new QListWidget(&select);
   list->setObjectName(QStringLiteral("ListBox_forras"));
-  for (int i = 0; i < names.size(); ++i) {
-    auto* item = new QListWidgetItem(labels[i] + QStringLiteral("  [") + names[i] + QLatin1Char(']'), list);
-    item->setData(Qt::UserRole, names[i]);
+  for (const ScanDevice& device : found) {
+    auto* item = new QListWidgetItem(device.label + QStringLiteral("  [") + device.name + QLatin1Char(']'), list);
+    item->setData(Qt::UserRole, device.name);
   }
   list->setCurrentRow(0);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &select);

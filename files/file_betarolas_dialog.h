@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "files/file_lista_query.h"
+#include "files/sane_scanner.h"
 
 class QAction;
 class QLabel;
@@ -64,7 +65,7 @@ class FileBetarolasDialogForm : public QDialog {
   void RogzitesExecute();
   void ScanExecute();
   // The scanner the user picks; empty when cancelled.
-  QString chooseSource(const QStringList& names, const QStringList& labels);
+  QString chooseSource(const QList<ScanDevice>& found);
 
   int m_storedKod = 0;
 };

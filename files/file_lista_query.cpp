@@ -36,7 +36,8 @@ QStringList listSql(const Owner& owner, const QString& sortField, int direction)
 
 QString orderLine(const QString& field, int direction) {
   // The name reaches the SQL text, so only the list's own columns are taken.
-  const QString column = sortColumnOf(field).isEmpty() ? QStringLiteral("nev") : sortColumnOf(field);
+  const QString known = sortColumnOf(field);
+  const QString column = known.isEmpty() ? QStringLiteral("nev") : known;
   return QStringLiteral("  order by mappa DESC, ") + column +
          (direction == kDescending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
 }

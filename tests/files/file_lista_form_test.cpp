@@ -438,7 +438,7 @@ TEST_F(FilesListaForm, TheOwnerChangesNamesAndRightsAndAFolderKeepsItsPartner) {
 namespace {
 
 // The window on the demo company, where a look at it tells most: pictures of the list and
-// its dialogs go to ZELVIK_SCREENSHOTS (or the test's own folder).
+// its dialogs go to ZELVIK_SCREENSHOTS (or the test run's temporary folder).
 struct FilesDemo : ::testing::Test {
   FilesDemo() : db(zelvik::test::TestDatabase::Template::Demo) {
     dm.setConnectionParams(db.params());

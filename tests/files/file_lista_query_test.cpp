@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "files/file_lista_query.h"
 
 using namespace zelvik;
@@ -103,8 +105,10 @@ TEST(FilesQuery, OnlyFilesWithNameAndExtensionOpenAndCopiesProposeTheStoredName)
   EXPECT_FALSE(fajl::canOpen(0, "", "PDF"));
   EXPECT_FALSE(fajl::canOpen(1, "Szerződések", "PDF"));
 
-  EXPECT_EQ(fajl::workingFileName("/tmp/p-1/", "PDF"), QStringLiteral("/tmp/p-1/file.pdf"));
-  EXPECT_EQ(fajl::workingFileName("/tmp/p-1", "Xlsx"), QStringLiteral("/tmp/p-1/file.xlsx"));
+  // Pure path building, but the folder still comes from this run's temporary folder.
+  const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("p-1"));
+  EXPECT_EQ(fajl::workingFileName(folder + '/', "PDF"), folder + QStringLiteral("/file.pdf"));
+  EXPECT_EQ(fajl::workingFileName(folder, "Xlsx"), folder + QStringLiteral("/file.xlsx"));
   EXPECT_EQ(fajl::copyProposal("/home/anna", "szerzodes", "PDF"), QStringLiteral("/home/anna/szerzodes.PDF"));
   EXPECT_EQ(fajl::copyProposal("/home/anna", "README", ""), QStringLiteral("/home/anna/README"));
 

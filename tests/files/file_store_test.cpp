@@ -161,10 +161,6 @@ TEST_F(FilesStore, FiftyMegabytesGoInAndComeBackByteForByte) {
   EXPECT_TRUE(back.readAll() == content);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(FilesStore, AnAbandonedUploadLeavesNothingAndTheSessionWorks) {
   Session& session = dm.ZConnection();
   session.exec(QStringLiteral("CREATE TEMP TABLE feltoltes (t text)"));
