@@ -51,8 +51,8 @@ struct ControlText {
 
 // A number too wide for its control: hashes across the control, as spreadsheets do.
 QString hashesFor(const FontMeasure& measure, double width) {
-  const double hash = measure.metrics().horizontalAdvance(QLatin1Char('#'));
-  const int count = hash > 0 ? static_cast<int>(width / hash) : 0;
+  const double hashWidth = measure.metrics().horizontalAdvance(QLatin1Char('#'));  // report pixels
+  const int count = hashWidth > 0 ? static_cast<int>(width / hashWidth) : 0;
   return QString(std::max(count, 0), QLatin1Char('#'));
 }
 

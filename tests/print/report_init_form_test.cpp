@@ -461,8 +461,9 @@ TEST_F(ReportInitFormTest, ASixteenDigitAmountWidensItsColumnAndPrintsWhole) {
     exportTo(pdf);
     EXPECT_TRUE(panel.isVisible()) << "a file export keeps the panel open";
   });
-  const double needed = report::textWidth(textOf("osszeg")->font, QStringLiteral("1 234 567 890 123 456"));
-  EXPECT_GE(textOf("osszeg")->width, needed);
+  // Widths in report pixels: the column is at least as wide as the amount's text.
+  const double neededWidth = report::textWidth(textOf("osszeg")->font, QStringLiteral("1 234 567 890 123 456"));
+  EXPECT_GE(textOf("osszeg")->width, neededWidth);
   // For a look at the page: the pictures' folder gets a copy.
   if (const QString folder = qEnvironmentVariable("ZELVIK_SCREENSHOTS"); !folder.isEmpty()) {
     QDir().mkpath(folder);
