@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/action_icons.h"
 #include "app/busy_cursor.h"
@@ -26,6 +27,7 @@
 #include "data/dialogs.h"
 #include "data/project_figures.h"
 #include "data/tdm.h"
+#include "data/ui_hooks.h"
 #include "print/list_report.h"
 #include "print/print_panel.h"
 #include "print/report_settings.h"
@@ -308,8 +310,20 @@ void ProjektekListaForm::fillRow(Dataset& rows) {
 
 // Every row's names and figures before anything prints: the first row that fails stops
 // the list (DbError goes up to the caller).
-void ProjektekListaForm::computeFigures() {
+// Every listed project's figures cost eight statements: the busy window shows how far
+// it got and offers to stop (false then: nothing is printed).
+bool ProjektekListaForm::computeFigures() {
   BusyCursor busy;
+  UiHooks& ui = UiHooks::instance();
+  ui.busySetText(QStringLiteral("Projektek adatainak összesítése ..."));
+  ui.busyShow(std::max(1, ProjektekZQuery->recordCount()));
+  ui.busyOfferStop(true);
+  struct BusyEnd {
+    ~BusyEnd() {
+      UiHooks::instance().busyOfferStop(false);
+      UiHooks::instance().busyHide();
+    }
+  } busyEnd;
   TDM& dm = TDM::instance();
   const int columns[] = {
       ProjektekZQuery->fieldIndex(QStringLiteral("kod")),       ProjektekZQuery->fieldIndex(QStringLiteral("kiadta")),
@@ -317,6 +331,9 @@ void ProjektekListaForm::computeFigures() {
       ProjektekZQuery->fieldIndex(QStringLiteral("besorolas")), ProjektekZQuery->fieldIndex(QStringLiteral("statusz")),
       ProjektekZQuery->fieldIndex(QStringLiteral("utemezes"))};
   for (int row = 0; row < ProjektekZQuery->recordCount(); ++row) {
+    ui.busySetPosition(row);
+    ui.processEvents();
+    if (ui.busyStopRequested()) return false;
     const auto code = [&](int i) { return ProjektekZQuery->value(row, columns[i]).toInt(); };
     RowValues values;
     values.names = {employeeName(code(1)),
@@ -331,6 +348,7 @@ void ProjektekListaForm::computeFigures() {
     m_rows.insert(code(0), values);
   }
   for (int row = 0; row < ProjektekZQuery->recordCount(); ++row) ProjektekZQuery->recalculateRow(row);
+  return true;
 }
 
 bool ProjektekListaForm::prepareList() {
@@ -338,7 +356,7 @@ bool ProjektekListaForm::prepareList() {
   ProjektekZQuery->close();
   try {
     ProjektekZQuery->open();
-    computeFigures();
+    if (!computeFigures()) return false;
   } catch (const DbError& error) {
     Dialogs::instance().error(QCoreApplication::applicationName(), error.message());
     return false;

@@ -109,7 +109,7 @@ class ProjektekListaForm : public QDialog {
   void orderChanged();
   void BeforeOpen(Dataset& query);
   void fillRow(Dataset& rows);
-  void computeFigures();
+  bool computeFigures();
   void beforePrint();
 
   struct RowNames {

@@ -34,6 +34,7 @@
 #include "tests/print/pdf_text.h"
 #include "tests/support/pg_fixture.h"
 #include "tests/support/print_qstring.h"
+#include "tests/support/recording_hooks.h"
 
 using namespace zelvik;
 using zelvik::test::TestDatabase;
@@ -444,6 +445,19 @@ TEST_F(ProjektekListaTest, AFailingRowStopsTheListBeforeThePanel) {
   EXPECT_EQ(modal.shown(), 0);
   ASSERT_EQ(dialogs.calls().size(), 1u);
   EXPECT_EQ(dialogs.calls().front().text, QStringLiteral("A számlák nem olvashatók (5)."));
+}
+
+// The figures of a long list are gathered under the busy window, which can stop them:
+// stopped, nothing is printed and nothing is said.
+TEST_F(ProjektekListaTest, StoppingTheFiguresPrintsNothing) {
+  test::RecordingHooks hooks;
+  hooks.stopAfterTexts = 1;
+  form.printList();
+  EXPECT_EQ(modal.shown(), 0);
+  EXPECT_TRUE(dialogs.calls().empty());
+  EXPECT_EQ(hooks.busyTexts.value(0), QStringLiteral("Projektek adatainak összesítése ..."));
+  EXPECT_FALSE(hooks.busyShown);
+  EXPECT_FALSE(hooks.stopOffered);
 }
 
 // Through the print control panel: the user keeps a few columns and moves one; the
