@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -13,14 +14,12 @@
 #include <QShortcutEvent>
 #include <QTabBar>
 #include <QTest>
-#include <QToolBar>
-#include <QToolButton>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include "app/action_icons.h"
 #include "app/about_box.h"
+#include "app/action_icons.h"
 #include "app/action_keys.h"
 #include "app/application.h"
 #include "app/dressing.h"
@@ -29,12 +28,15 @@
 #include "app/window_registry.h"
 #include "cashflow/calendar_fill.h"
 #include "cashflow/menu_form.h"
+#include "cashflow/projekt_idorend_form.h"
 #include "data/clock.h"
 #include "data/current_user.h"
 #include "data/dialogs.h"
 #include "data/tdm.h"
+#include "files/file_masolat_form.h"
 #include "print/report.h"
 #include "program_windows.h"
+#include "registry/master_data_form.h"
 #include "tests/support/pg_fixture.h"
 #include "tests/support/print_qstring.h"
 
@@ -429,6 +431,25 @@ TEST_F(ProgramWindowsTest, EscapeStopsTheBusyWindowsWaitOnlyWhileMegseIsOffered)
   busy->offerStop(false);
 }
 
+// Return runs a default button only where the design has one; elsewhere Enter moves on
+// to the next field or belongs to the field, and no button may take it.
+TEST_F(ProgramWindowsTest, OnlyTheDesignedButtonsTakeReturn) {
+  const std::map<QString, QString> designed{{"projektek_listaForm", "BitBtn_nyomtatas"},
+                                            {"Report_Init_Form", "Button_Elonezet"},
+                                            {"Report_Init_oszlop_tul_Form", "Button_Rendben"},
+                                            {"Form_export_ablak", "Button_execute"}};
+  for (QWidget* window : everyWindow()) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    ASSERT_TRUE(showActive(window));
+    QStringList defaults;
+    for (QPushButton* button : widgetsOf<QPushButton>(window))
+      if (button->isDefault() && button->isVisible()) defaults << button->objectName();
+    const auto expected = designed.find(window->objectName());
+    EXPECT_EQ(defaults, expected == designed.end() ? QStringList() : QStringList{expected->second});
+    window->hide();
+  }
+}
+
 // The way a user who never touches the mouse goes: Alt+P in the main window opens the
 // project registry, Ctrl+P there the project list, Return there the print control
 // panel and Return there the preview; Esc leaves each window again.
@@ -444,7 +465,7 @@ TEST_F(ProgramWindowsTest, FromTheMainWindowToThePreviewByKeysAlone) {
       pressKey(&dialog, QKeySequence(Qt::Key_Return));
     // The panel closes itself for the preview; the others are left by Esc.
     if (dialog.isVisible()) {
-      showActive(&dialog);
+      EXPECT_TRUE(showActive(&dialog)) << "back in " << name.toStdString();
       pressKey(&dialog, QKeySequence(Qt::Key_Escape));
     }
     if (!dialog.isVisible()) left << name;
@@ -455,6 +476,42 @@ TEST_F(ProgramWindowsTest, FromTheMainWindowToThePreviewByKeysAlone) {
   EXPECT_EQ(left, QStringList({"Report_Init_Form", "projektek_listaForm", "ProjektekForm"}));
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_FALSE(previews.front().pages.empty());
+  EXPECT_TRUE(dialogs.calls().empty()) << dialogs.calls().front().text.toStdString();
+}
+
+// Keys the designs give single fields: F2 opens the partner picker of the timeline
+// summary and Delete empties it; Enter in the copy dialog's target box writes the copy
+// (with no target it closes with OK, writing nothing).
+TEST_F(ProgramWindowsTest, TheFieldKeysOfTheTimelineAndTheCopyDialogWork) {
+  auto* timeline = window<ProjektIdorendForm>("Projekt_idorendForm");
+  ASSERT_NE(timeline, nullptr);
+  QStringList picked;
+  modal.setHandler([&](QDialog& dialog) {
+    picked << dialog.objectName();
+    auto* partners = qobject_cast<MasterDataForm*>(&dialog);
+    if (!partners || !partners->valaszto_mod) return int(QDialog::Rejected);
+    partners->Kivalaszt->trigger();
+    return dialog.result();
+  });
+  ASSERT_TRUE(showActive(timeline));
+  timeline->Edit_partner->setFocus();
+  QTest::keyClick(timeline->Edit_partner, Qt::Key_F2);
+  EXPECT_EQ(picked, QStringList{"PartnerForm"});
+  EXPECT_NE(timeline->partnerKod(), 0);
+  EXPECT_FALSE(timeline->Edit_partner->text().isEmpty());
+  QTest::keyClick(timeline->Edit_partner, Qt::Key_Delete);
+  EXPECT_EQ(timeline->partnerKod(), 0);
+  EXPECT_TRUE(timeline->Edit_partner->text().isEmpty());
+  timeline->hide();
+
+  auto* copy = window<FileMasolatKeszitesForm>("file_masolat_keszitesForm");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(showActive(copy));
+  copy->setResult(-1);
+  ASSERT_TRUE(copy->FilenameEdit1->text().isEmpty());
+  QTest::keyClick(copy->FilenameEdit1, Qt::Key_Return);
+  EXPECT_FALSE(copy->isVisible());
+  EXPECT_EQ(copy->result(), QDialog::Accepted);
   EXPECT_TRUE(dialogs.calls().empty()) << dialogs.calls().front().text.toStdString();
 }
 
