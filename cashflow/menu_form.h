@@ -21,6 +21,7 @@ namespace zelvik {
 class BalanceChart;
 class DBGrid;
 class Dataset;
+class PlanChanges;
 
 // The main window: the cash-flow calendar. Every calendar day with what falls due or was
 // paid on it, per project and partner, with three running balances; filtered by partner,
@@ -52,6 +53,8 @@ class MenuForm : public QMainWindow {
   void ClearPartner();
   void ClearProjekt();
   void FillCalendar();
+  // The items behind the current row's figures.
+  void ShowRowItems();
   // Moves the grid to the day's first row, or to the last row before it when the day
   // has none (the balance the chart shows there).
   void GoToDay(const QDate& day);
@@ -74,7 +77,12 @@ class MenuForm : public QMainWindow {
   // "Első negatív nap: …" under the totals, empty when the balance stays above zero.
   QLabel* Label_negativ_nap;
   QPushButton* Button_mai_nap;
+  // "Elavult tervek: N" and the button to their list.
+  QLabel* Label_elavult;
+  QPushButton* Button_elavult;
   QSplitter* Splitter_grafikon;
+  // In the status bar: another workstation changed the plan since the rows were read.
+  QLabel* Label_terv_valtozas;
   BalanceChart* Chart_egyenleg;
   QWidget* DBNavPanel;
 
@@ -90,6 +98,7 @@ class MenuForm : public QMainWindow {
   QAction* Projektek;
   QAction* Projektek_mind;
   QAction* Projekt_adatlap;
+  QAction* Tetelek;
   QAction* UresProjekt;
   QAction* korrekciostabla;
   QAction* Naptrfeltltse1;
@@ -118,6 +127,9 @@ class MenuForm : public QMainWindow {
   bool locateDate(const QDate& date);
   QVariant rowBackground(int row);
   void showBalances();
+  void showStalePlans();
+  void watchPlanChanges();
+  void setPlanChanged(bool changed);
   void restoreChartLayout();
   void saveChartLayout();
 
@@ -131,6 +143,7 @@ class MenuForm : public QMainWindow {
   // The filter the shown rows were read with (the pickers may have moved since).
   calendar::Filter m_shownFilter;
   QTimer* m_chartSave = nullptr;
+  PlanChanges* m_planChanges = nullptr;
   bool m_restoringChart = false;
   // Field indexes of the open calendar, for painting rows without name look-ups.
   int m_datumColumn = -1;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QSocketNotifier>
 #include <QThread>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace {
 constexpr int kPingSlowMs = 20000;
 
 void silentNotices(void*, const char*) {}
+
+// The channels are the program's own names, never typed by a user.
+QByteArray listenStatement(const QString& channel) { return "LISTEN \"" + channel.toUtf8() + '"'; }
 
 QByteArray encodeParam(const QVariant& value, Oid& type, int& format) {
   type = 0;  // let the server infer it from the context
@@ -87,10 +91,69 @@ void Session::connectToServer() {
   }
   PQsetNoticeProcessor(conn, silentNotices, nullptr);
   m_conn = conn;
+  startListening();
   emit connected();
 }
 
+void Session::listen(const QString& channel) {
+  if (m_channels.contains(channel)) return;
+  m_channels << channel;
+  if (!isConnected()) return;
+  command(listenStatement(channel).constData());
+  m_listened = true;
+  watchSocket();
+}
+
+void Session::watchSocket() {
+  if (m_notifier || !m_conn) return;
+  m_notifier = new QSocketNotifier(PQsocket(m_conn), QSocketNotifier::Read, this);
+  connect(m_notifier, &QSocketNotifier::activated, this, [this] { readNotifications(); });
+}
+
+// A new connection listens again; if one listened before, what was sent in between
+// is gone, and those who rely on it hear so.
+void Session::startListening() {
+  if (m_channels.isEmpty() || !m_conn) return;
+  const bool before = m_listened;
+  try {
+    for (const QString& channel : m_channels)
+      command(listenStatement(channel).constData());
+  } catch (const DbError&) {
+    // Not listening is told as what it means: anything may change unannounced.
+    emit notificationsMissed();
+    return;
+  }
+  m_listened = true;
+  watchSocket();
+  if (before) emit notificationsMissed();
+}
+
+void Session::readNotifications() {
+  if (!m_conn) return;
+  if (!PQconsumeInput(m_conn) || PQstatus(m_conn) != CONNECTION_OK) {
+    // The connection is gone: stop watching its socket until a new one listens.
+    delete m_notifier;
+    m_notifier = nullptr;
+    emit notificationsMissed();
+    return;
+  }
+  deliverNotifications();
+}
+
+void Session::deliverNotifications() {
+  const int own = PQbackendPID(m_conn);
+  while (PGnotify* notify = PQnotifies(m_conn)) {
+    const QString channel = QString::fromUtf8(notify->relname);
+    const QString payload = QString::fromUtf8(notify->extra);
+    const bool fromOthers = notify->be_pid != own;
+    PQfreemem(notify);
+    if (fromOthers) emit notified(channel, payload);
+  }
+}
+
 void Session::disconnectFromServer() {
+  delete m_notifier;
+  m_notifier = nullptr;
   if (m_conn) PQfinish(m_conn);
   m_conn = nullptr;
   m_tableNames.clear();
@@ -148,6 +211,9 @@ PgResult Session::run(const QString& sql, const QVector<QVariant>& params, int r
                                         formats.data(), resultFormat);
   const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) raise(result);
+  // A statement reads what the server sent before its answer, notifications too; the
+  // socket has nothing more to say about them.
+  if (m_notifier) deliverNotifications();
   return PgResult(result);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "data/pg_result.h"
 
 struct pg_conn;
+class QSocketNotifier;
 
 namespace zelvik {
 
@@ -76,6 +78,11 @@ class Session : public QObject {
   bool reestablished() const { return m_reestablished; }
   void setReestablished(bool mark) { m_reestablished = mark; }
 
+  // Asks the server to announce notifications on the channel to this session (LISTEN),
+  // now and after every later connect. Notifications are read whenever the server
+  // sends them, also while no statement runs.
+  void listen(const QString& channel);
+
   QString debugLogPath() const;
   // What the catalog says of a result column's origin (cached for the session).
   struct ColumnInfo {
@@ -88,6 +95,12 @@ class Session : public QObject {
 
  signals:
   void connected();
+  // A notification that another server session sent on a listened channel; those this
+  // session sends itself are not reported.
+  void notified(const QString& channel, const QString& payload);
+  // Notifications may have been lost: the listening connection broke, or a new one
+  // was made in its place. Whoever relies on them must assume anything changed.
+  void notificationsMissed();
 
  private:
   PgResult run(const QString& sql, const QVector<QVariant>& params, int resultFormat);
@@ -96,6 +109,10 @@ class Session : public QObject {
   void loadCatalog(unsigned tableOid);
   [[noreturn]] void raise(pg_result* result);
   void command(const char* sql);
+  void startListening();
+  void watchSocket();
+  void readNotifications();
+  void deliverNotifications();
 
   ConnectionParams m_params;
   Isolation m_isolation;
@@ -103,6 +120,10 @@ class Session : public QObject {
   bool m_reestablished = false;
   int m_connectTimeout = 3;
   pg_conn* m_conn = nullptr;
+  QStringList m_channels;
+  // Whether a connection has listened before: the next one may have missed something.
+  bool m_listened = false;
+  QSocketNotifier* m_notifier = nullptr;
   QHash<unsigned, QString> m_tableNames;
   QHash<quint64, ColumnInfo> m_columns;
 };

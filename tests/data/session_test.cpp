@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <functional>
 
 #include "data/db_error.h"
@@ -246,4 +247,41 @@ TEST_F(SessionTest, ManualCommitRollsBackWhatWasNotCommittedAndRestoresAutocommi
     session.commit();
   }
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(x::text, ',') FROM r")), QStringLiteral("2"));
+}
+
+// Notifications of other sessions arrive on the listening session while it runs no
+// statement; its own do not; after a reconnect it listens again and says what may
+// have been lost meanwhile.
+TEST_F(SessionTest, ListensForOtherSessionsNotificationsAlsoAfterAReconnect) {
+  QList<QPair<QString, QString>> heard;
+  int missed = 0;
+  QObject::connect(&session, &Session::notified,
+                   [&](const QString& channel, const QString& payload) { heard.append({channel, payload}); });
+  QObject::connect(&session, &Session::notificationsMissed, [&] { ++missed; });
+  session.listen(QStringLiteral("proba_csatorna"));
+
+  db.exec(QStringLiteral("NOTIFY proba_csatorna, 'elso'"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.isEmpty(); }, 5000)) << "read without a statement of its own";
+  EXPECT_EQ(heard.first(), qMakePair(QStringLiteral("proba_csatorna"), QStringLiteral("elso")));
+
+  session.exec(QStringLiteral("NOTIFY proba_csatorna, 'sajat'"));
+  db.exec(QStringLiteral("NOTIFY masik_csatorna, 'nem hallgatott'"));
+  db.exec(QStringLiteral("BEGIN; NOTIFY proba_csatorna, 'visszavont'; ROLLBACK"));
+  QTest::qWait(300);
+  EXPECT_EQ(heard.size(), 1) << "its own, an unlistened channel and a rolled back one are not heard";
+
+  // Sent while a statement of the session's own runs: read with its answer.
+  db.exec(QStringLiteral("NOTIFY proba_csatorna, 'kozben'"));
+  session.exec(QStringLiteral("SELECT pg_sleep(0.2)"));
+  EXPECT_EQ(heard.size(), 2);
+  EXPECT_EQ(heard.last().second, QStringLiteral("kozben"));
+  EXPECT_EQ(missed, 0);
+
+  db.terminateBackend(session.backendPid());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return missed > 0; }, 5000)) << "a broken connection is noticed at once";
+  session.ensureAlive(QStringLiteral("ProbaZQuery"), QStringLiteral("Dataset"), 30);
+  EXPECT_EQ(missed, 2) << "and the new one says it may have missed something";
+  db.exec(QStringLiteral("NOTIFY proba_csatorna, 'ujra'"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 3; }, 5000)) << "the new connection listens again";
+  EXPECT_EQ(heard.last().second, QStringLiteral("ujra"));
 }
