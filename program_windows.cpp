@@ -3,7 +3,9 @@
 #include "app/application.h"
 #include "app/window_registry.h"
 #include "cashflow/afakulcs_form.h"
+#include "cashflow/elavult_tervek_form.h"
 #include "cashflow/korrekcios_tabla_form.h"
+#include "cashflow/naptar_tetelek_form.h"
 #include "cashflow/projekt_form.h"
 #include "cashflow/projekt_idorend_form.h"
 #include "cashflow/projekt_osszesito_form.h"
@@ -83,6 +85,9 @@ struct ProgramWindows::Windows {
   Registered<ProjektForm> projektForm{shell};
   Registered<ProjektVevoListaForm> projektVevoListaForm{shell};
   Registered<KorrekciosTablaForm> korrekciosTablaForm{shell};
+  // Windows the program added since: the items of a calendar row.
+  Registered<NaptarTetelekForm> naptarTetelekForm{shell};
+  Registered<ElavultTervekForm> elavultTervekForm{shell};
 };
 
 ProgramWindows::ProgramWindows(Shell& shell) : m_windows(std::make_unique<Windows>(shell)) {}

@@ -20,6 +20,8 @@ QList<DayBalance> closingBalances(const QList<BalanceRow>& rows) {
   return days;
 }
 
+// Only each day's last row is converted: a running balance, once it has a value, keeps
+// one, so the last row of a day holds the day's closing balances (or nothing yet).
 QList<DayBalance> closingBalances(Dataset& calendar) {
   QList<BalanceRow> rows;
   if (!calendar.isOpen()) return {};
@@ -28,10 +30,15 @@ QList<DayBalance> closingBalances(Dataset& calendar) {
   const int tervnelkul = calendar.fieldIndex(QStringLiteral("egyenleg_tervnelkul"));
   const int csakteny = calendar.fieldIndex(QStringLiteral("egyenleg_csakteny"));
   if (datum < 0 || egyenleg < 0 || tervnelkul < 0 || csakteny < 0) return {};
-  rows.reserve(calendar.recordCount());
-  for (int row = 0; row < calendar.recordCount(); ++row)
-    rows << BalanceRow{calendar.value(row, datum).toDate(), decimalOf(calendar.value(row, egyenleg)),
-                       decimalOf(calendar.value(row, tervnelkul)), decimalOf(calendar.value(row, csakteny))};
+  const int count = calendar.recordCount();
+  QDate next = count > 0 ? calendar.value(0, datum).toDate() : QDate();
+  for (int row = 0; row < count; ++row) {
+    const QDate day = next;
+    next = row + 1 < count ? calendar.value(row + 1, datum).toDate() : QDate();
+    if (next == day) continue;
+    rows << BalanceRow{day, decimalOf(calendar.value(row, egyenleg)), decimalOf(calendar.value(row, tervnelkul)),
+                       decimalOf(calendar.value(row, csakteny))};
+  }
   return closingBalances(rows);
 }
 

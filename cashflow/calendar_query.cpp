@@ -19,7 +19,7 @@ namespace {
 const char* const kCalendarText[] = {
     "select datum, het, projekt, partner_kod,",
     "       terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, fizetett,",
-    "       egyenleg, egyenleg_tervnelkul, egyenleg_csakteny",
+    "       egyenleg, egyenleg_tervnelkul, egyenleg_csakteny, forras, kulcs",
     "FROM",
     "(select datum, het, projekt, partner_kod,",
     "       terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, fizetett, forras, kulcs,",
@@ -296,7 +296,8 @@ void setupCalendarFields(Dataset& query) {
     def.readOnly = true;
   }
   for (const QString& amount : kAmountFields) query.fieldSetup(amount).displayFormat = kAmountFormat;
-  for (const char* hidden : {"projekt", "partner_kod"}) {
+  // forras and kulcs name the item behind a row, for taking it apart.
+  for (const char* hidden : {"projekt", "partner_kod", "forras", "kulcs"}) {
     FieldDef& def = query.fieldSetup(QString::fromLatin1(hidden));
     def.visible = false;
     def.readOnly = true;

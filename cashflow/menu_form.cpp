@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,11 +34,15 @@
 #include "cashflow/balance_chart.h"
 #include "cashflow/balance_days.h"
 #include "cashflow/calendar_fill.h"
+#include "cashflow/elavult_tervek_form.h"
+#include "cashflow/naptar_tetelek_form.h"
+#include "cashflow/stale_plans_query.h"
 #include "data/clock.h"
 #include "data/current_user.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/dialogs.h"
+#include "data/plan_changes.h"
 #include "data/tdm.h"
 #include "data/ui_hooks.h"
 
@@ -180,6 +185,10 @@ MenuForm::MenuForm(QWidget* parent) : QMainWindow(parent) {
   layout->addWidget(buildActionBar());
   setCentralWidget(central);
 
+  Label_terv_valtozas = makeLabel(QString(), this, QStringLiteral("Label_terv_valtozas"));
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar()->addWidget(Label_terv_valtozas, 1);
+
   QMenu* help = menuBar()->addMenu(QStringLiteral("Segítség"));
   help->setObjectName(QStringLiteral("Segitseg1"));
   help->addAction(ProgramFrissitese);
@@ -210,6 +219,9 @@ void MenuForm::buildActions() {
   Projektek = makeNamedAction(this, QStringLiteral("Projektek"), QStringLiteral("Projektek"));
   Projektek_mind = makeNamedAction(this, QStringLiteral("Projektek_mind"), QStringLiteral("&Projektek"));
   Projekt_adatlap = makeNamedAction(this, QStringLiteral("Projekt_adatlap"), QStringLiteral("Projekt adatlap"));
+  Tetelek = makeNamedAction(this, QStringLiteral("Tetelek"), QStringLiteral("Naptársor tételei"));
+  // Ctrl+T: no key of the window's own design takes it.
+  Tetelek->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   UresProjekt = makeNamedAction(this, QStringLiteral("UresProjekt"), QStringLiteral("Ü&res projektadatlap"));
   korrekciostabla = makeNamedAction(this, QStringLiteral("korrekciostabla"), QStringLiteral("&Korrekciós tábla"));
   Naptrfeltltse1 = makeNamedAction(this, QStringLiteral("Naptrfeltltse1"), QStringLiteral("Naptár feltöltése"));
@@ -231,6 +243,7 @@ void MenuForm::buildActions() {
   on(Projektek, [this] { openProjectRegistry(true); });
   on(Projektek_mind, [this] { openProjectRegistry(false); });
   on(Projekt_adatlap, [this] { OpenCurrentRow(); });
+  on(Tetelek, [this] { ShowRowItems(); });
   on(UresProjekt, [this] { openProjectSheet(0); });
   on(korrekciostabla, [this] { openCorrectionTable(nullptr); });
   on(Naptrfeltltse1, [this] { FillCalendar(); });
@@ -332,6 +345,18 @@ QWidget* MenuForm::buildTotalsPanel() {
   Button_mai_nap->setObjectName(QStringLiteral("Button_mai_nap"));
   connect(Button_mai_nap, &QPushButton::clicked, this, [this] { guarded([this] { GoToToday(); }); });
   layout->addWidget(Button_mai_nap);
+  layout->addSpacing(14);
+  Label_elavult = makeLabel(QString(), panel, QStringLiteral("Label_elavult"));
+  Label_elavult->setWordWrap(true);
+  layout->addWidget(Label_elavult);
+  Button_elavult = new QPushButton(QStringLiteral("Elavult tervek listája"), panel);
+  Button_elavult->setObjectName(QStringLiteral("Button_elavult"));
+  connect(Button_elavult, &QPushButton::clicked, this, [this] {
+    guarded([this] {
+      if (auto* list = FindWindow<ElavultTervekForm>(QStringLiteral("ElavultTervekForm"))) showModal(*list);
+    });
+  });
+  layout->addWidget(Button_elavult);
   layout->addStretch(1);
   return panel;
 }
@@ -364,7 +389,7 @@ QWidget* MenuForm::buildActionBar() {
   layout->addStretch(1);
   layout->addWidget(right);
   // The shortcuts work wherever the focus is in the window.
-  addActions({Nyomtatas, Segitseg, Frissit, Kilepes});
+  addActions({Nyomtatas, Segitseg, Frissit, Kilepes, Tetelek});
   return DBNavPanel;
 }
 
@@ -372,6 +397,7 @@ void MenuForm::buildPopupMenu() {
   QMenu* menu = DBGridMAIN->popupMenu();
   menu->addAction(Projektek);
   menu->addAction(Projekt_adatlap);
+  menu->addAction(Tetelek);
   menu->addSeparator();
   menu->addAction(UresProjekt);
   menu->addSeparator();
@@ -415,11 +441,13 @@ void MenuForm::FormShow() {
   Edit_projekt_kod->clear();
 
   if (!TDM::exists()) return;
+  watchPlanChanges();
   restoreChartLayout();
   openCalendar();
   locateDate(today);
   resetGridColumns();
   RestoreGridLayout(kFormName, *DBGridMAIN);
+  showStalePlans();
   openTotals();
 }
 
@@ -433,6 +461,8 @@ void MenuForm::openCalendar() {
   if (_Flw_naptarZQuery->isOpen())
     session->ensureAlive(_Flw_naptarZQuery->objectName(), QStringLiteral("Dataset"),
                          _Flw_naptarZQuery->pingServerTimeout());
+  // What is announced from here on may be missing from the rows about to be read.
+  setPlanChanged(false);
   _Flw_naptarZQuery->close();
   _Flw_naptarZQuery->open();
 }
@@ -457,6 +487,7 @@ void MenuForm::Frissites() {
   openCalendar();
   if (datum.isValid()) locateDate(datum);
   RestoreGridLayout(kFormName, *DBGridMAIN);
+  showStalePlans();
   // The totals are read with the calendar, so the panel never contradicts the grid.
   openTotals();
   setActionIcon(Frissit, kIconFrissit);
@@ -511,6 +542,30 @@ void MenuForm::showBalances() {
                                       : QString());
   if (!query.isOpen()) return Chart_egyenleg->clear();
   Chart_egyenleg->setDays(days, m_shownFilter.from, m_shownFilter.to, today, negative);
+}
+
+// The main session tells of changes other workstations make; the rows stay as they are
+// until the user refreshes them.
+void MenuForm::watchPlanChanges() {
+  Session& session = TDM::instance().ZConnection();
+  if (m_planChanges && m_planChanges->session() == &session) return;
+  delete m_planChanges;
+  m_planChanges = new PlanChanges(session, this);
+  connect(m_planChanges, &PlanChanges::projectChanged, this, [this] { setPlanChanged(true); });
+  connect(m_planChanges, &PlanChanges::anythingChanged, this, [this] { setPlanChanged(true); });
+}
+
+void MenuForm::setPlanChanged(bool changed) {
+  Label_terv_valtozas->setText(
+      changed ? QStringLiteral("Más munkaállomás módosította a tervet \u2013 F12: frissítés") : QString());
+}
+
+// Counted over every project, as the totals are; a count that cannot be read shows
+// nothing rather than a number, and the error is reported.
+void MenuForm::showStalePlans() {
+  Label_elavult->clear();
+  const int stale = stale_plans::count(TDM::instance().ZConnection(), Clock::today());
+  Label_elavult->setText(QStringLiteral("Elavult tervek: %1").arg(stale));
 }
 
 void MenuForm::GoToDay(const QDate& day) {
@@ -649,6 +704,24 @@ void MenuForm::OpenCurrentRow() {
     case calendar::RowTarget::EmptyProjectSheet:
       return openProjectSheet(0);
   }
+}
+
+void MenuForm::ShowRowItems() {
+  Dataset& query = *_Flw_naptarZQuery;
+  if (!query.isOpen() || query.isEmpty()) return;
+  if (query.field(QStringLiteral("forras")).isNull()) {
+    Dialogs::instance().info(QStringLiteral("Naptársor tételei"), QStringLiteral("Ezen a napon nincs tétel."));
+    return;
+  }
+  auto* window = FindWindow<NaptarTetelekForm>(QStringLiteral("NaptarTetelekForm"));
+  if (!window) return;
+  NaptarTetelekForm::Row row;
+  row.datum = query.field(QStringLiteral("datum")).asDate();
+  row.partner = query.field(QStringLiteral("partner_str")).asString();
+  row.projekt = query.field(QStringLiteral("projekt_str")).asString();
+  row.forras = query.field(QStringLiteral("forras")).asInteger();
+  row.kulcs = query.field(QStringLiteral("kulcs")).asInteger();
+  window->showRow(row, [this] { OpenCurrentRow(); });
 }
 
 // The registry shows the row's project among the partner's projects, or every project

@@ -25,6 +25,9 @@
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "data/paths.h"
+#include "cashflow/stale_plans_query.h"
+#include "data/clock.h"
+#include "data/plan_changes.h"
 #include "data/tdm.h"
 #include "data/text_file.h"
 
@@ -65,6 +68,9 @@ ProjektForm::ProjektForm(QWidget* parent) : QDialog(parent) {
   TervezesZQuery = new Dataset(this, nullptr, QStringLiteral("TervezesZQuery"));
   TervezesZQuery->setSql(projekt::tervezesQueryLines());
   projekt::setupTervezesFields(*TervezesZQuery);
+  TervezesZQuery->afterOpen.add([this](Dataset& query) {
+    m_stale = query.session() ? stale_plans::ofProject(*query.session(), m_kod, Clock::today()) : QSet<int>();
+  });
 
   ArbevetelZQuery = new Dataset(this, nullptr, QStringLiteral("ArbevetelZQuery"));
   ArbevetelZQuery->setSql(projekt::arbevetelQueryLines());
@@ -137,12 +143,16 @@ ProjektForm::ProjektForm(QWidget* parent) : QDialog(parent) {
   figuresLayout->addWidget(Figures->Panel_forgalom, 3);
   figuresLayout->addWidget(Figures->Panel_penzugy, 4);
   figures->setFixedHeight(96);
+  Label_terv_valtozas = new QLabel(this);
+  Label_terv_valtozas->setObjectName(QStringLiteral("Label_terv_valtozas"));
+  Label_terv_valtozas->hide();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
   layout->addWidget(Panel_fej);
   layout->addWidget(figures);
+  layout->addWidget(Label_terv_valtozas);
   layout->addWidget(PageControl1, 1);
   layout->addWidget(bar);
   resize(1120, 720);
@@ -240,6 +250,7 @@ void ProjektForm::showEvent(QShowEvent* event) {
 
 void ProjektForm::FormShow() {
   DressWindow(this);
+  watchPlanChanges();
   PageControl1->setCurrentIndex(0);
   m_sort.clear();
   m_planningOn = true;
@@ -291,10 +302,43 @@ void ProjektForm::showHeader() {
 // the empty project does. Figures that cannot be read leave the panels empty, never
 // with the figures of the project shown before.
 void ProjektForm::showFigures() {
+  // The figures about to be read are fresh; a change announced later marks them again.
+  Label_terv_valtozas->clear();
+  Label_terv_valtozas->hide();
   Figures->clear();
   TProjektForgalomInfo info;
   if (!ProjektekZQuery->isEmpty()) TDM::instance().GetProjektForgalomInfo(m_kod, QStringLiteral("projekt"), info);
   Figures->fill(info);
+}
+
+// Other workstations' changes of this project are told under the figures; nothing is
+// re-read until the user refreshes.
+void ProjektForm::watchPlanChanges() {
+  Session& session = TDM::instance().ZConnection();
+  if (m_planChanges && m_planChanges->session() == &session) return;
+  delete m_planChanges;
+  m_planChanges = new PlanChanges(session, this);
+  const auto mark = [this] {
+    Label_terv_valtozas->setText(QStringLiteral("Más munkaállomás módosította a projektet \u2013 Frissítés"));
+    Label_terv_valtozas->show();
+  };
+  connect(m_planChanges, &PlanChanges::projectChanged, this, [this, mark](int projekt) {
+    if (projekt == m_kod && isVisible()) mark();
+  });
+  connect(m_planChanges, &PlanChanges::anythingChanged, this, [this, mark] {
+    if (isVisible()) mark();
+  });
+}
+
+// A stale planned item is shown on a pale orange, with the reason as its tip.
+QVariant ProjektForm::planningCellStyle(int row, int role) {
+  if (m_stale.isEmpty() || (role != Qt::BackgroundRole && role != Qt::ToolTipRole)) return {};
+  Dataset& query = *TervezesZQuery;
+  const int kod = query.fieldIndex(QStringLiteral("kod"));
+  if (kod < 0 || !m_stale.contains(query.value(row, kod).toInt())) return {};
+  if (role == Qt::ToolTipRole)
+    return QStringLiteral("Elavult terv: a dátuma elmúlt, és a projektnek nincs utána kelt bizonylata.");
+  return QBrush(QColor(0xFF, 0xD8, 0xA8));
 }
 
 void ProjektForm::RefreshData(const QString& part) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
+#include <QVariant>
 #include <QHash>
 #include <memory>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "data/decimal.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -22,6 +25,7 @@ class DBGrid;
 class Dataset;
 class FieldBinder;
 class FigurePanels;
+class PlanChanges;
 
 // A tab that edits rows of projektek_konyveles through an edit panel: the planned
 // items and the two kinds of corrections. Its actions are named by the tab's suffix
@@ -73,6 +77,8 @@ class ProjektForm : public QDialog, public RecordWindow {
   QLineEdit* DBEdit_kod;
   QLineEdit* DBEdit_automata_tervezes_str;
   std::unique_ptr<FigurePanels> Figures;
+  // Under the figures: another workstation changed this project since it was read.
+  QLabel* Label_terv_valtozas;
 
   QToolBar* ActionToolBar_fajlok;
   QToolBar* ActionToolBar_kilepes;
@@ -168,6 +174,11 @@ class ProjektForm : public QDialog, public RecordWindow {
   int projectInt(const QString& field) const;
 
   int m_kod = 0;
+  PlanChanges* m_planChanges = nullptr;
+  // Planned items of the project that reality has overtaken, marked in the grid.
+  QSet<int> m_stale;
+  QVariant planningCellStyle(int row, int role);
+  void watchPlanChanges();
   bool m_planningOn = true;
   // The VAT the new planned item got from its net amount; a VAT still equal to it is
   // followed when the net amount changes, one the user typed is not.

@@ -17,6 +17,7 @@
 
 #include "app/action_icons.h"
 #include "app/db_grid.h"
+#include "data/dataset_model.h"
 #include "app/field_binder.h"
 #include "app/guard.h"
 #include "app/window_registry.h"
@@ -178,6 +179,7 @@ void ProjektForm::buildTervezesTab() {
 
   tab.grid = buildGrid(QStringLiteral("RxDBGrid_tervezes"), TervezesZQuery,
                        {kDatum, kDatumPugyi, kNovekedes, kAfa, kPartnerStr, kLeiras}, tab.page);
+  tab.grid->datasetModel()->setCellStyler([this](int row, int, int role) { return planningCellStyle(row, role); });
   setWidths(
       tab.grid,
       {{"datum", 90}, {"datum_pugyi", 90}, {"novekedes", 130}, {"afa", 120}, {"partner_str", 240}, {"leiras", 320}});

@@ -30,6 +30,7 @@
 #include "cashflow/balance_chart.h"
 #include "cashflow/calendar_fill.h"
 #include "cashflow/menu_form.h"
+#include "cashflow/naptar_tetelek_form.h"
 #include "data/clock.h"
 #include "data/current_user.h"
 #include "data/dataset.h"
@@ -172,7 +173,7 @@ TEST_F(MenuFormTest, LaysOutTheActionsMenusAndKeysAsDesigned) {
     return list;
   };
   EXPECT_EQ(texts(window.DBGridMAIN->popupMenu()->actions()),
-            (QStringList{"Projektek", "Projekt adatlap", "-", "Ü&res projektadatlap", "-",
+            (QStringList{"Projektek", "Projekt adatlap", "Naptársor tételei", "-", "Ü&res projektadatlap", "-",
                          "Táblázat oszlopainak karbantartása", "Táblázat oszlopbeállításainak mentése", "-",
                          "Naptár feltöltése", "-", "Egyenleg grafikon"}));
   auto* left = window.findChild<QToolBar*>(QStringLiteral("ActionToolBar1"));
@@ -702,4 +703,143 @@ TEST_F(MenuFormTest, TheChartsPlaceAndVisibilityAreKeptInTheUsersSettings) {
   second.Grafikon_alul->trigger();
   EXPECT_EQ(db.scalar(stored).left(2), QStringLiteral("0/"));
   EXPECT_TRUE(dialogs.calls().empty());
+}
+
+// ---- changes made by other workstations ------------------------------------------
+
+namespace {
+const QString kPlanChanged = QStringLiteral("Más munkaállomás módosította a tervet \u2013 F12: frissítés");
+}  // namespace
+
+TEST_F(MenuFormTest, AChangeOnAnotherWorkstationIsMarkedInTheStatusBarUntilF12) {
+  show();
+  EXPECT_EQ(window.Label_terv_valtozas->text(), QString());
+  const struct {
+    const char* what;
+    const char* sql;
+  } changes[] = {
+      {"a new planned item",
+       "INSERT INTO projektek_konyveles (projekt, partner_kod, tipus, datum, novekedes, afa)"
+       " VALUES (201, 101, 1, '2024-03-11', 5000, 1350)"},
+      {"a planned item changed", "UPDATE projektek_konyveles SET novekedes = novekedes + 1 WHERE projekt = 202"},
+      {"a planned item deleted", "DELETE FROM projektek_konyveles WHERE projekt = 0"},
+      {"a correction of a project", "UPDATE projektek_konyveles SET novekedes = 1 WHERE tipus = 4"},
+      {"a correction of the calendar", "UPDATE \"_Flw_naptar_korrekcio\" SET terv_osszeg = 1"},
+      {"a project", "UPDATE projektek SET leiras = 'Új raktár' WHERE kod = 202"},
+      {"the corrections emptied", "TRUNCATE \"_Flw_naptar_korrekcio\""},
+  };
+  for (const auto& change : changes) {
+    const QString before = cell(rowOf(march(28)), QStringLiteral("egyenleg"));
+    const int shown = rows();
+    db.exec(QString::fromUtf8(change.sql));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Label_terv_valtozas->text() == kPlanChanged; }, 5000))
+        << change.what;
+    EXPECT_EQ(rows(), shown) << change.what << ": nothing is re-read by itself";
+    EXPECT_EQ(cell(rowOf(march(28)), QStringLiteral("egyenleg")), before) << change.what;
+    refresh();
+    EXPECT_EQ(window.Label_terv_valtozas->text(), QString()) << change.what << ": F12 read it";
+  }
+
+  // The workstation's own changes are in the rows it reads next, and no news.
+  dm.ZConnection().exec(QStringLiteral("UPDATE projektek_konyveles SET novekedes = novekedes + 1"));
+  QTest::qWait(300);
+  EXPECT_EQ(window.Label_terv_valtozas->text(), QString());
+  // A documents' change of the commercial system is not the plan.
+  db.exec(QStringLiteral("UPDATE szallitoi_szamlak SET fizetendo = fizetendo + 1"));
+  QTest::qWait(300);
+  EXPECT_EQ(window.Label_terv_valtozas->text(), QString());
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(MenuFormTest, ALostConnectionSetsTheMarkerSinceChangesMayHaveBeenMissed) {
+  show();
+  db.terminateBackend(dm.ZConnection().backendPid());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Label_terv_valtozas->text() == kPlanChanged; }, 5000));
+  refresh();
+  EXPECT_EQ(window.Label_terv_valtozas->text(), QString()) << "the refresh reconnected and read everything";
+  EXPECT_EQ(rows(), 33);
+
+  // Re-established by another window's query: the calendar's rows may be old.
+  db.terminateBackend(dm.ZConnection().backendPid());
+  dm.ZConnection().ensureAlive(QStringLiteral("ProbaZQuery"), QStringLiteral("Dataset"), 30);
+  EXPECT_EQ(window.Label_terv_valtozas->text(), kPlanChanged);
+  refresh();
+  EXPECT_EQ(window.Label_terv_valtozas->text(), QString());
+  db.exec(QStringLiteral("UPDATE projektek SET leiras = 'Új raktár' WHERE kod = 202"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Label_terv_valtozas->text() == kPlanChanged; }, 5000))
+      << "the new connection listens again";
+}
+
+// ---- the items behind a calendar row ---------------------------------------------
+
+TEST_F(MenuFormTest, TheItemsOfEveryCalendarRowAddUpToItsFiguresAndOpenWhatTheRowOpens) {
+  NaptarTetelekForm items;
+  WindowRegistry::instance().add(&items);
+  StandInWindow sheet(QStringLiteral("projektForm"));
+  StandInCorrections corrections;
+  show();
+
+  QStringList kinds, partners;
+  std::vector<Decimal> sums;
+  modal.setHandler([&](QDialog& dialog) {
+    if (&dialog != &items) return int(QDialog::Rejected);
+    Dataset& list = *items.TetelekZQuery;
+    kinds.clear();
+    partners.clear();
+    sums.assign(5, Decimal());
+    for (int row = 0; row < list.recordCount(); ++row) {
+      kinds << list.value(row, list.fieldIndex(QStringLiteral("tetel"))).toString();
+      partners << list.value(row, list.fieldIndex(QStringLiteral("partner_str"))).toString();
+      for (int i = 0; i < 5; ++i)
+        sums[i] += decimalOf(list.value(row, list.fieldIndex(calendar::kAmountFields[i]))).value_or(Decimal());
+    }
+    items.Projekt_adatlap->trigger();
+    return int(QDialog::Rejected);
+  });
+
+  int taken = 0;
+  for (int r = 0; r < calendar().recordCount(); ++r) {
+    calendar().moveTo(r);
+    if (calendar().field(QStringLiteral("forras")).isNull()) continue;
+    ++taken;
+    const QString at = cell(r, QStringLiteral("datum")) + QStringLiteral(" row ") + QString::number(r);
+    QTest::keyClick(window.DBGridMAIN, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_EQ(sums.size(), 5u) << at.toStdString();
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(sums[i], decimalOf(calendar().value(r, calendar().fieldIndex(calendar::kAmountFields[i])))
+                             .value_or(Decimal()))
+          << at.toStdString() << " " << calendar::kAmountFields[i].toStdString();
+    sums.clear();
+  }
+  EXPECT_EQ(taken, 10) << "every row with an item of the hand-checked month";
+
+  const struct {
+    QDate day;
+    int projekt;
+    QStringList kinds;
+    QString partner;
+  } lists[] = {
+      {march(10), test::kIrodahaz, {"Számla", "Befizetés", "Befizetés"}, "Alfa Kft."},  // expected remainder
+      {march(12), test::kIrodahaz, {"Számla", "Befizetés", "Befizetés"}, "Alfa Kft."},  // received on the latest day
+      {march(5), test::kIrodahaz, {"Tervezett tétel"}, "Alfa Kft."},
+      {march(22), test::kIrodahaz, {"Szállítói számla", "Kifizetés"}, "Gamma Zrt."},
+      {march(25), -1, {"Naptár korrekció"}, ""},
+  };
+  sheet.records.clear();
+  corrections.shownOn.clear();
+  for (const auto& list : lists) {
+    calendar().moveTo(rowOf(list.day, list.projekt));
+    window.Tetelek->trigger();
+    EXPECT_EQ(kinds, list.kinds) << list.day.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(partners.value(0), list.partner) << list.day.toString(Qt::ISODate).toStdString();
+  }
+  EXPECT_EQ(sheet.records, (QList<int>{test::kIrodahaz, test::kIrodahaz, test::kIrodahaz, test::kIrodahaz}))
+      << "the data sheet opens as a double click on the row would";
+  EXPECT_EQ(corrections.shownOn, QList<QDate>{march(25)}) << "and the correction table for a correction";
+
+  calendar().moveTo(rowOf(march(2)));
+  window.Tetelek->trigger();
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("Ezen a napon nincs tétel."));
+  WindowRegistry::instance().remove(&items);
 }

@@ -1149,3 +1149,31 @@ TEST(ProjektFormDemo, EveryTabOfTheDemoProjectsFillsAndIsPictured) {
 }  // namespace
 
 #include "projekt_form_test.moc"
+
+TEST_F(ProjektFormTest, AnotherWorkstationsChangeOfThisProjectIsToldUnderTheFiguresUntilTheRefresh) {
+  open(kKezi);
+  QLabel* marker = form.Label_terv_valtozas;
+  EXPECT_FALSE(marker->isVisible());
+  const QString before = form.Figures->Label_terv_bevetel->text();
+
+  db.exec(QStringLiteral("UPDATE projektek_konyveles SET novekedes = 1 WHERE projekt = 203"));
+  db.exec(QStringLiteral("UPDATE \"_Flw_naptar_korrekcio\" SET terv_osszeg = 1"));
+  QTest::qWait(300);
+  EXPECT_FALSE(marker->isVisible()) << "other projects' changes are not this one's";
+
+  db.exec(QStringLiteral("UPDATE projektek_konyveles SET novekedes = 200000 WHERE projekt = 201 AND tipus = 1"
+                         " AND novekedes = 100000"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return marker->isVisible(); }, 5000));
+  EXPECT_EQ(marker->text(), QStringLiteral("Más munkaállomás módosította a projektet \u2013 Frissítés"));
+  EXPECT_EQ(form.Figures->Label_terv_bevetel->text(), before) << "nothing is re-read by itself";
+
+  form.Frissites->trigger();
+  EXPECT_FALSE(marker->isVisible());
+  EXPECT_NE(form.Figures->Label_terv_bevetel->text(), before);
+
+  db.exec(QStringLiteral("UPDATE projektek SET helyszin = 'Debrecen, Piac utca 46.' WHERE kod = 201"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return marker->isVisible(); }, 5000)) << "the project's own row";
+  form.hide();
+  open(kKezi);
+  EXPECT_FALSE(marker->isVisible()) << "showing reads everything again";
+}
