@@ -13,8 +13,8 @@ ZELVIK_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-5compat-dev
   libpq-dev postgresql-15 postgresql-client-15
   libgtest-dev libgmock-dev
-  libzip-dev libsane-dev sane-utils libxlsxwriter-dev
-  xvfb xauth fonts-liberation imagemagick poppler-utils
+  libzip-dev libsane-dev sane-utils libxlsxwriter-dev libharfbuzz-dev libfontconfig-dev
+  xvfb xauth fonts-liberation fonts-urw-base35 imagemagick poppler-utils qpdf
   qt6-translations-l10n
   libreoffice-calc-nogui
 )
