@@ -51,7 +51,8 @@ std::vector<FaceFile> faceFilesOf(const QString& qtFamily, const QString& style)
   const QByteArray foundry = match.hasMatch() ? match.captured(2).toUtf8() : QByteArray();
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
-  if (!foundry.isEmpty()) FcPatternAddString(pattern, FC_FOUNDRY, reinterpret_cast<const FcChar8*>(foundry.constData()));
+  if (!foundry.isEmpty())
+    FcPatternAddString(pattern, FC_FOUNDRY, reinterpret_cast<const FcChar8*>(foundry.constData()));
   const QByteArray styleName = style.toUtf8();
   if (!style.isEmpty()) FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(styleName.constData()));
   FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
@@ -242,8 +243,8 @@ class CidSource final : public FontSource {
       for (const hb_tag_t tag : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
                                  HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F'), HB_TAG('M', 'A', 'T', 'H')})
         hb_set_add(dropped, tag);
-      hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING |
-                                                 HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+      hb_subset_input_set_flags(
+          input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
       const HbFace cut(hb_subset_or_fail(m_face.get(), input.get()));
       if (cut) {
         const HbBlob blob(hb_face_reference_blob(cut.get()));

@@ -14,8 +14,8 @@ namespace zelvik::report::pdf {
 
 // A font resource of the file as the pages address it: a code for each glyph drawn.
 struct Font {
-  QByteArray name;         // the resource name, "F1"
-  int object = 0;          // the font object, numbered when the fonts are written
+  QByteArray name;  // the resource name, "F1"
+  int object = 0;   // the font object, numbered when the fonts are written
   bool twoByteCodes = true;
   std::vector<double> widths;     // per code: the advance in thousandths of the font size
   std::vector<char32_t> letters;  // per code: the letter it shows, 0 when unknown

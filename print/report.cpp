@@ -1,8 +1,8 @@
 #include "print/report.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QTextLayout>
 #include <algorithm>

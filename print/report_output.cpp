@@ -46,7 +46,8 @@ void paintRichText(QPainter& painter, const PageItem& item) {
   QTextDocument document;
   setUpTextDocument(document, item.text, item.font, item.rect.width());
   document.size();  // lays out every line: a long text is otherwise laid out a part at a time
-  constexpr double kWide = 1e5;  // nothing is clipped across: a wide table shows whole
+  // Nothing is clipped across: a wide table shows whole.
+  constexpr double kWide = 1e5;
   painter.save();
   painter.translate(item.rect.left(), item.rect.top() - item.textTop);
   painter.setClipRect(QRectF(-kWide, item.textTop - 0.5, 2 * kWide, item.rect.height() + 1), Qt::IntersectClip);

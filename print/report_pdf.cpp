@@ -210,8 +210,7 @@ QColor withOpacity(const QColor& color, double opacity) {
 class PdfEngine final : public QPaintEngine {
  public:
   explicit PdfEngine(PdfDocument& document)
-      : QPaintEngine(PrimitiveTransform | PixmapTransform | PainterPaths | Antialiasing | AlphaBlend |
-                     ConstantOpacity),
+      : QPaintEngine(PrimitiveTransform | PixmapTransform | PainterPaths | Antialiasing | AlphaBlend | ConstantOpacity),
         m_document(document) {}
 
   void setPageSize(const QSizeF& size) { m_size = size; }
@@ -375,8 +374,7 @@ class PdfEngine final : public QPaintEngine {
       for (qsizetype i = 0; i < glyphs.size(); ++i)
         if (glyphs[i] == space) spaces.push_back(run.positions()[i].x());
     }
-    const double widening =
-        spaces.empty() ? 0 : (item.width() - line.naturalTextWidth()) / double(spaces.size());
+    const double widening = spaces.empty() ? 0 : (item.width() - line.naturalTextWidth()) / double(spaces.size());
     const bool oneToOne = runs.size() == 1 && lettersMatch(runs.front(), text);
     if (!oneToOne) beginActualText(text);
     for (const QGlyphRun& run : runs) {
@@ -398,8 +396,8 @@ class PdfEngine final : public QPaintEngine {
 
   // The glyphs of a plain text, at report positions on a baseline, each showing the letter
   // at its index of `letters`.
-  void drawGlyphs(const QRawFont& font, const QColor& colour, const quint32* glyphs, const double* xs,
-                  qsizetype count, double baseline, QStringView letters) {
+  void drawGlyphs(const QRawFont& font, const QColor& colour, const quint32* glyphs, const double* xs, qsizetype count,
+                  double baseline, QStringView letters) {
     const QColor color = withOpacity(colour, m_opacity);
     if (count == 0 || color.alpha() == 0) return;
     const double ascent = font.ascent(), descent = font.descent();
@@ -407,8 +405,7 @@ class PdfEngine final : public QPaintEngine {
     if (clippedAway(m_transform.mapRect(box))) return;
     if (!uprightScaling()) {
       QPainterPath outlines;
-      for (qsizetype i = 0; i < count; ++i)
-        outlines.addPath(font.pathForGlyph(glyphs[i]).translated(xs[i], baseline));
+      for (qsizetype i = 0; i < count; ++i) outlines.addPath(font.pathForGlyph(glyphs[i]).translated(xs[i], baseline));
       const QBrush brush = m_brush;
       const QPen pen = m_pen;
       m_brush = color;
@@ -812,8 +809,8 @@ class PdfDevice final : public QPaintDevice, public GlyphDevice {
 
   QPaintEngine* paintEngine() const override { return &m_engine; }
 
-  void drawGlyphs(QPainter& painter, const QRawFont& font, const QColor& color, const quint32* glyphs,
-                  const double* xs, qsizetype count, double baseline, QStringView letters) override {
+  void drawGlyphs(QPainter& painter, const QRawFont& font, const QColor& color, const quint32* glyphs, const double* xs,
+                  qsizetype count, double baseline, QStringView letters) override {
     m_engine.takeStateOf(painter);
     m_engine.drawGlyphs(font, color, glyphs, xs, count, baseline, letters);
   }

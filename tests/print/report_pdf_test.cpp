@@ -150,7 +150,8 @@ std::vector<PdfFont> pdfFonts(const QString& fileName) {
   process.start(QStringLiteral("pdffonts"), {fileName});
   process.waitForFinished(60000);
   std::vector<PdfFont> fonts;
-  const QRegularExpression row(QStringLiteral("^(\\S+)\\s+(.+?)\\s+(\\S+)\\s+(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"));
+  const QRegularExpression row(
+      QStringLiteral("^(\\S+)\\s+(.+?)\\s+(\\S+)\\s+(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"));
   for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
     const QRegularExpressionMatch m = row.match(line.trimmed());
     if (m.hasMatch())
@@ -334,11 +335,10 @@ TEST_F(ReportPdfTest, FontsOfEveryOutlineAreEmbeddedReadAndDrawnAsThePainterDraw
       ASSERT_EQ(!raw.fontTable(table).isEmpty(), QByteArray(table) == font.table)
           << "the font is not installed with the outlines this case needs";
     Document document;
-    document.pages.push_back(
-        Page{PageSetup{}.pageSizePixels(),
-             {textItem(text, QRectF(40, 40, 700, 60), face, Align::Left, Qt::black),
-              textItem(QStringLiteral("Kisbetűs sor: ő és ű"), QRectF(40, 120, 700, 60), face, Align::Left,
-                       Qt::darkBlue)}});
+    document.pages.push_back(Page{
+        PageSetup{}.pageSizePixels(),
+        {textItem(text, QRectF(40, 40, 700, 60), face, Align::Left, Qt::black),
+         textItem(QStringLiteral("Kisbetűs sor: ő és ű"), QRectF(40, 120, 700, 60), face, Align::Left, Qt::darkBlue)}});
     const QString fileName = temp.path() + QStringLiteral("/betutipus-%1.pdf").arg(&font - cases);
     ASSERT_TRUE(writePdf(document, fileName));
     EXPECT_EQ(nonEmptyLines(pdfText(fileName)), (QStringList{text, "Kisbetűs sor: ő és ű"}));
