@@ -106,6 +106,7 @@ class ProgramRoleTest : public ::testing::TestWithParam<RoleCase> {
 
   // Runs the start-up as a workstation would, with the scripts the program ships.
   bool start() {
+    dm.reset();
     dm = std::make_unique<TDM>();
     dm->setRetryTimeoutMs(1000);
     Startup startup(*dm, &splash, [this] { return &form; });
@@ -142,7 +143,9 @@ class ProgramRoleTest : public ::testing::TestWithParam<RoleCase> {
 
 }  // namespace
 
-TEST_P(ProgramRoleTest, TheFirstStartAndTheDailyWorkNeedNoMoreThanTheGrants) {
+TEST_P(ProgramRoleTest, TheFirstStartsAndTheDailyWorkNeedNoMoreThanTheGrants) {
+  // The first start creates _scriptlog; the second records the scripts in it.
+  ASSERT_TRUE(start());
   ASSERT_TRUE(start());
   for (const ScriptedDialogs::Call& call : dialogs.calls())
     ADD_FAILURE() << call.caption.toStdString() << ": " << call.text.toStdString();
@@ -174,6 +177,7 @@ TEST_P(ProgramRoleTest, TheFirstStartAndTheDailyWorkNeedNoMoreThanTheGrants) {
             programRole);
 
   // What the windows write in the commercial system's tables, and in the program's own.
+  admin(QStringLiteral("INSERT INTO kedvezmeny (kedvezmeny) VALUES (5)"));
   const QString partner =
       asProgram(QStringLiteral("INSERT INTO partner (nev) VALUES ('Próba Kft.') RETURNING kod"));
   for (const QString& sql : {
@@ -181,7 +185,7 @@ TEST_P(ProgramRoleTest, TheFirstStartAndTheDailyWorkNeedNoMoreThanTheGrants) {
            QStringLiteral("INSERT INTO partner_cimtar (partner_kod) VALUES (%1)"),
            QStringLiteral("INSERT INTO partner_bank (partner_kod) VALUES (%1)"),
            QStringLiteral("INSERT INTO partner_emailtar (partner_kod) VALUES (%1)"),
-           QStringLiteral("INSERT INTO partner_kedvezmeny (partner_kod) VALUES (%1)"),
+           QStringLiteral("INSERT INTO partner_kedvezmeny (partner_kod, kedvezmeny_kod) SELECT %1, min(kod) FROM kedvezmeny"),
            QStringLiteral("DELETE FROM partner_kedvezmeny WHERE partner_kod = %1"),
            QStringLiteral("INSERT INTO munkatars (nev) VALUES ('Próba Péter')"),
            QStringLiteral("INSERT INTO projektek (partner_kod, leiras) VALUES (%1, 'próba')"),
@@ -191,7 +195,7 @@ TEST_P(ProgramRoleTest, TheFirstStartAndTheDailyWorkNeedNoMoreThanTheGrants) {
            QStringLiteral("INSERT INTO fajl_tar (nev, fajl) VALUES ('próba', '\\x00'::bytea)"),
            QStringLiteral("INSERT INTO _masterlog (felhasznalo, muvelet, leiras) VALUES ('admin2', 'PROBA', 'x')"),
        })
-    asProgram(sql.arg(partner));
+    asProgram(QString(sql).replace(QStringLiteral("%1"), partner));
   dm->AddLogItem(QStringLiteral("PROBA"), QStringLiteral("napló"));
   EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM _masterlog WHERE muvelet = 'PROBA'")),
             QStringLiteral("2"));
