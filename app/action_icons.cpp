@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "app/action_keys.h"
+
 namespace zelvik {
 
 namespace {
@@ -79,6 +81,7 @@ int actionIconIndex(const QAction* action) {
 QAction* makeNamedAction(QObject* owner, const QString& name, const QString& text) {
   auto* action = new QAction(text, owner);
   action->setObjectName(name);
+  KeepMnemonicShortcut(action);
   return action;
 }
 

@@ -25,6 +25,7 @@ int actionIconIndex(const QAction* action);
 
 // A window's action by its object name (tests and the stored settings find it so), not
 // put into the window's own actions; without an image or with a standard one of its style.
+// It answers Alt + the letter its caption marks with "&" (KeepMnemonicShortcut).
 QAction* makeNamedAction(QObject* owner, const QString& name, const QString& text);
 QAction* makeNamedAction(QWidget* owner, const QString& name, const QString& text, QStyle::StandardPixmap icon);
 // An action put into the window's actions, so its shortcut works while the window is

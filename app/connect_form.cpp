@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/action_icons.h"
 #include "app/dialogs.h"
 #include "app/dressing.h"
 #include "app/installation.h"
@@ -112,10 +113,8 @@ ConnectForm::ConnectForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Win
                                             Edit_port, QStringLiteral("Button_port_default"),
                                             [this] { Edit_port->setText(QStringLiteral("5432")); }, this));
 
-  Megszakit = new QAction(QStringLiteral("&Mégsem"), this);
-  Megszakit->setObjectName(QStringLiteral("Megszakit"));
-  Rogzit = new QAction(QStringLiteral("&Kapcsolódás"), this);
-  Rogzit->setObjectName(QStringLiteral("Rogzit"));
+  Megszakit = makeWindowAction(this, QStringLiteral("Megszakit"), QStringLiteral("&Mégsem"));
+  Rogzit = makeWindowAction(this, QStringLiteral("Rogzit"), QStringLiteral("&Kapcsolódás"));
   connect(Megszakit, &QAction::triggered, this, [this] {
     m_closingByAction = true;
     QDialog::reject();
@@ -213,8 +212,12 @@ void ConnectForm::closeEvent(QCloseEvent* event) {
   if (!m_closingByAction) event->ignore();
 }
 
+// Esc is Mégsem's key.
 void ConnectForm::reject() {
-  if (m_closingByAction) QDialog::reject();
+  if (m_closingByAction)
+    QDialog::reject();
+  else
+    Megszakit->trigger();
 }
 
 }  // namespace zelvik

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -69,6 +70,14 @@ void ProgressForm::offerStop(bool offered) {
   m_stop->setVisible(offered);
   resize(width(), qMax(100, sizeHint().height()));
   if (visible) show();
+}
+
+void ProgressForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_stop->isVisible()) {
+    m_stop->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace zelvik

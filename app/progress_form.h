@@ -30,6 +30,10 @@ class ProgressForm : public QWidget {
   bool stopRequested() const { return m_stopRequested; }
   QPushButton* stopButton() const { return m_stop; }
 
+ protected:
+  // Esc is "Mégse" while it is offered.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QLabel* m_label;
   QProgressBar* m_bar;

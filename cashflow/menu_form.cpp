@@ -173,7 +173,9 @@ void MenuForm::buildActions() {
   Frissit = makeNamedAction(this, QStringLiteral("Frissit"), QStringLiteral("&Frissit"));
   Frissit->setShortcut(QKeySequence(Qt::Key_F12));
   setActionIcon(Frissit, kIconFrissit);
-  Kilepes = makeNamedAction(this, QStringLiteral("Kilepes"), QStringLiteral("&Kilépés"));
+  // Alt+K opens the correction table: leaving yields the letter here, since leaving this
+  // window ends the program without a question.
+  Kilepes = makeNamedAction(this, QStringLiteral("Kilepes"), QStringLiteral("Ki&lépés"));
   Projektek = makeNamedAction(this, QStringLiteral("Projektek"), QStringLiteral("Projektek"));
   Projektek_mind = makeNamedAction(this, QStringLiteral("Projektek_mind"), QStringLiteral("&Projektek"));
   Projekt_adatlap = makeNamedAction(this, QStringLiteral("Projekt_adatlap"), QStringLiteral("Projekt adatlap"));

@@ -351,7 +351,10 @@ void Report_Init_Form::buildWindow() {
   auto* buttons = new QWidget(this);
   buttons->setObjectName(QStringLiteral("PanelGomb"));
   auto* row = new QHBoxLayout(buttons);
-  row->addWidget(bigButton(QStringLiteral("Button_Elonezet"), Elonezet->text(), Elonezet, buttons));
+  QPushButton* preview = bigButton(QStringLiteral("Button_Elonezet"), Elonezet->text(), Elonezet, buttons);
+  // Return previews: what the list was asked for.
+  preview->setDefault(true);
+  row->addWidget(preview);
   row->addWidget(bigButton(QStringLiteral("Button_Export_clip"), Export_clip->text(), Export_clip, buttons));
   row->addWidget(bigButton(QStringLiteral("Button_Nyomtatas"), Nyomtatas->text(), Nyomtatas, buttons));
   row->addWidget(bigButton(QStringLiteral("Button_Export"), QStringLiteral("Exportálás fájlba"), Export, buttons));

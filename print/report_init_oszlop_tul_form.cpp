@@ -57,7 +57,9 @@ Report_Init_oszlop_tul_Form::Report_Init_oszlop_tul_Form(QWidget* parent) : QDia
   grid->addWidget(new QLabel(QStringLiteral("pixel / inch"), this), 1, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(actionButton(Rendben, this));
+  QPushButton* save = actionButton(Rendben, this);
+  save->setDefault(true);
+  buttons->addWidget(save);
   buttons->addWidget(actionButton(Kilepes, this));
   auto* outer = new QVBoxLayout(this);
   outer->addLayout(grid);

@@ -138,7 +138,9 @@ void MasterDataForm::buildActions() {
   Torles = makeWindowAction(this, QStringLiteral("Torles"), QStringLiteral("&Tétel törlés"), 1);
   Nyomtatas = makeWindowAction(this, QStringLiteral("Nyomtatas"), QStringLiteral("&Nyomtatás"), 2);
   Nyomtatas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  Kivalaszt = makeWindowAction(this, QStringLiteral("Kivalaszt"), QStringLiteral("&Kiválasztás"), 3);
+  // Alt+K stays with Kilépés: a choice made by a mistaken Alt+K would change the caller's
+  // row, leaving by one changes nothing.
+  Kivalaszt = makeWindowAction(this, QStringLiteral("Kivalaszt"), QStringLiteral("K&iválasztás"), 3);
   Kinyit = makeWindowAction(this, QStringLiteral("Kinyit"), QStringLiteral("Kinyit"), 4);
   Becsuk = makeWindowAction(this, QStringLiteral("Becsuk"), QStringLiteral("Becsuk"), 5);
   Segitseg = makeWindowAction(this, QStringLiteral("Segitseg"), QStringLiteral("Segítség"), 6);
@@ -867,7 +869,12 @@ bool MasterDataForm::keyPressed(QObject* watched, QKeyEvent* key) {
       focusNextPrevChild(true);
       return true;
     case Qt::Key_Escape:
-      guarded([this] { cancelChanges(); });
+      // A pending change goes at once, without a question; while browsing Esc leaves
+      // the window as Kilépés does.
+      if (pending())
+        guarded([this] { cancelChanges(); });
+      else
+        run(Kilepes);
       return true;
     case Qt::Key_Insert:
       if (!onGrid || modifiers != Qt::NoModifier) return false;

@@ -156,14 +156,8 @@ void ProjektekForm::addCalculatedNames() {
 }
 
 void ProjektekForm::buildActions() {
-  ProjektAblak = new QAction(QStringLiteral("&Projekt ablak"), this);
-  ProjektAblak->setObjectName(QStringLiteral("ProjektAblak"));
-  setActionIcon(ProjektAblak, 18);
-  addAction(ProjektAblak);
-  IdoTablazatNezet = new QAction(QStringLiteral("Ö&sszesítő"), this);
-  IdoTablazatNezet->setObjectName(QStringLiteral("IdoTablazatNezet"));
-  setActionIcon(IdoTablazatNezet, 20);
-  addAction(IdoTablazatNezet);
+  ProjektAblak = makeWindowAction(this, QStringLiteral("ProjektAblak"), QStringLiteral("&Projekt ablak"), 18);
+  IdoTablazatNezet = makeWindowAction(this, QStringLiteral("IdoTablazatNezet"), QStringLiteral("Ö&sszesítő"), 20);
   connect(ProjektAblak, &QAction::triggered, this, [this] { guarded([this] { openProjectSheet(); }); });
   connect(IdoTablazatNezet, &QAction::triggered, this, [this] { guarded([this] { openSummary(); }); });
 

@@ -15,7 +15,10 @@ if [ "${1:-}" = "--installed" ]; then
   shift
 fi
 
-if is_root; then
+# ZELVIK_DEMO_HOME puts a demo of its own elsewhere (several people on one machine).
+if [ -n "${ZELVIK_DEMO_HOME:-}" ]; then
+  DEMO_HOME="$ZELVIK_DEMO_HOME"
+elif is_root; then
   DEMO_HOME=/var/lib/zelvik-cashflow/demo
 else
   DEMO_HOME="${XDG_DATA_HOME:-$HOME/.local/share}/zelvik-cashflow/demo"

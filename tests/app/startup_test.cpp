@@ -344,10 +344,13 @@ TEST(ConnectFormTest, EnterMovesOnDefaultsFillAndOnlyTheActionsClose) {
   EXPECT_EQ(form.Edit_Pass->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(form.Edit_IP->isReadOnly());
 
-  QTest::keyClick(&form, Qt::Key_Escape);
-  EXPECT_TRUE(form.isVisible());
+  // The close box does not close it; Esc is Mégsem's key.
   form.close();
   EXPECT_TRUE(form.isVisible());
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  form.show();
   form.Rogzit->trigger();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.result(), QDialog::Accepted);

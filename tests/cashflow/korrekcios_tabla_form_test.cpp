@@ -164,13 +164,13 @@ TEST_F(KorrekciosTablaTest, ShowsTheFiveAmountsInWholeForintsUnderTheirTitles) {
   });
 
   EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  const QList<std::tuple<QAction*, QString, QKeySequence, bool>> actions{
-      {form.Kilepes, "&Kilépés", {}, true},
-      {form.Segitseg, "&Segítség", QKeySequence(Qt::Key_F1), false},
-      {form.Frissit, "&Frissit", QKeySequence(Qt::Key_F12), true}};
-  for (const auto& [action, text, key, enabled] : actions) {
+  const QList<std::tuple<QAction*, QString, QList<QKeySequence>, bool>> actions{
+      {form.Kilepes, "&Kilépés", {QKeySequence(Qt::ALT | Qt::Key_K)}, true},
+      {form.Segitseg, "&Segítség", {QKeySequence(Qt::Key_F1), QKeySequence(Qt::ALT | Qt::Key_S)}, false},
+      {form.Frissit, "&Frissit", {QKeySequence(Qt::Key_F12), QKeySequence(Qt::ALT | Qt::Key_F)}, true}};
+  for (const auto& [action, text, keys, enabled] : actions) {
     EXPECT_EQ(action->text(), text);
-    EXPECT_EQ(action->shortcut(), key);
+    EXPECT_EQ(action->shortcuts(), keys);
     EXPECT_EQ(action->isEnabled(), enabled) << text.toStdString();
     EXPECT_TRUE(form.ActionToolBar_jobb->actions().contains(action));
   }

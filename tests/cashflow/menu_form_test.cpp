@@ -174,7 +174,7 @@ TEST_F(MenuFormTest, LaysOutTheActionsMenusAndKeysAsDesigned) {
   ASSERT_TRUE(left && right);
   EXPECT_EQ(texts(left->actions()),
             (QStringList{"&Nyomtatás", "&Projektek", "Ü&res projektadatlap", "&Korrekciós tábla"}));
-  EXPECT_EQ(texts(right->actions()), (QStringList{"&Frissit", "&Segítség", "-", "&Kilépés"}));
+  EXPECT_EQ(texts(right->actions()), (QStringList{"&Frissit", "&Segítség", "-", "Ki&lépés"}));
   EXPECT_GT(right->widgetForAction(window.Kilepes)->x(), right->widgetForAction(window.Frissit)->x());
   EXPECT_EQ(window.Frissit->shortcut(), QKeySequence(Qt::Key_F12));
   EXPECT_EQ(window.Segitseg->shortcut(), QKeySequence(Qt::Key_F1));

@@ -173,20 +173,21 @@ TEST_F(LookupFormTest, StatusWindowHasThePatternsPartsActionsAndColumns) {
     QAction* action;
     const char* name;
     const char* caption;
-    QKeySequence shortcut;
+    QList<QKeySequence> keys;  // the designed shortcut first, then the marked letter
     int icon;
   };
+  const auto alt = [](Qt::Key letter) { return QKeySequence(Qt::ALT | letter); };
   const QList<ActionRow> actions{
-      {window.Ujtetel, "Ujtetel", "Újtétel felvitele", {}, 0},
-      {window.Torles, "Torles", "Tétel törlés", {}, 1},
-      {window.Nyomtatas, "Nyomtatas", "Nyomtatás", QKeySequence(Qt::CTRL | Qt::Key_P), 2},
-      {window.Kivalaszt, "Kivalaszt", "Kiválasztás", {}, 3},
+      {window.Ujtetel, "Ujtetel", "Újtétel felvitele", {alt(Qt::Key_J)}, 0},
+      {window.Torles, "Torles", "Tétel törlés", {alt(Qt::Key_T)}, 1},
+      {window.Nyomtatas, "Nyomtatas", "Nyomtatás", {QKeySequence(Qt::CTRL | Qt::Key_P), alt(Qt::Key_N)}, 2},
+      {window.Kivalaszt, "Kivalaszt", "Kiválasztás", {alt(Qt::Key_I)}, 3},
       {window.Kinyit, "Kinyit", "Kinyit", {}, 4},
       {window.Becsuk, "Becsuk", "Becsuk", {}, 5},
-      {window.Segitseg, "Segitseg", "Segítség", QKeySequence(Qt::Key_F1), 6},
-      {window.Frissit, "Frissit", "Frissit", QKeySequence(Qt::Key_F12), 7},
-      {window.Visszavonas, "Visszavonas", "Visszavonás", {}, 8},
-      {window.Kilepes, "Kilepes", "Kilépés", {}, 9},
+      {window.Segitseg, "Segitseg", "Segítség", {QKeySequence(Qt::Key_F1)}, 6},
+      {window.Frissit, "Frissit", "Frissit", {QKeySequence(Qt::Key_F12)}, 7},
+      {window.Visszavonas, "Visszavonas", "Visszavonás", {alt(Qt::Key_V)}, 8},
+      {window.Kilepes, "Kilepes", "Kilépés", {alt(Qt::Key_K)}, 9},
       {window.Rogzites, "Rogzites", "Rögzítés", {}, 10},
       {window.OszlopKarbantartas, "OszlopKarbantartas", "Táblázat oszlopainak karbantartása", {}, -1},
       {window.OszlopMentes, "OszlopMentes", "Táblázat oszlopbeállításainak mentése", {}, -1},
@@ -195,7 +196,7 @@ TEST_F(LookupFormTest, StatusWindowHasThePatternsPartsActionsAndColumns) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.action->objectName(), QLatin1String(row.name));
     EXPECT_EQ(row.action->text().remove(QLatin1Char('&')), QString::fromUtf8(row.caption));
-    EXPECT_EQ(row.action->shortcut(), row.shortcut);
+    EXPECT_EQ(row.action->shortcuts(), row.keys);
     EXPECT_EQ(actionIconIndex(row.action), row.icon);
   }
   EXPECT_EQ(window.Ujtetel->text(), QStringLiteral("Ú&jtétel felvitele"));
@@ -538,10 +539,10 @@ TEST_F(LookupFormTest, EnterMovesOnLikeTabAndEnterInTheGridStartsAnEdit) {
   QTest::keyClick(window.FirstField, Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), window.DBCheckBox_hasznalatban);
   EXPECT_TRUE(window.isVisible());
-  // Esc while browsing does not close the window.
+  // Esc while browsing leaves the window as Kilépés does.
   window.Visszavonas->trigger();
   QTest::keyClick(window.DBGridMAIN, Qt::Key_Escape);
-  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.isVisible());
 }
 
 // ---- cancelling ---------------------------------------------------------------------------------

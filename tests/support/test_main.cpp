@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "app/action_keys.h"
 #include "data/tdm.h"
 
 // Every test binary runs offscreen, also when CTest lists its tests at build time.
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("Zelvik CashFlow"));
+  // The windows draw as in the program: tool bar buttons underline their marked letter.
+  zelvik::UseProgramStyle();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
