@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cmath>
 #include <numeric>
 
 #include "data/dialogs.h"
@@ -530,6 +531,11 @@ format::AmountLimits Dataset::amountLimits(const FieldDef& def) {
 // never rounds or refuses it behind the user's back.
 QVariant Dataset::checkedNumber(const FieldDef& def, const QVariant& value) {
   const format::AmountLimits limits = amountLimits(def);
+  const auto tooLarge = [&] {
+    return DatasetError(
+        QStringLiteral("Az összeg túl nagy: a(z) %1 mező legfeljebb %2 lehet.")
+            .arg(def.displayLabel.isEmpty() ? def.name : def.displayLabel, format::largestAmount(limits)));
+  };
   std::optional<Decimal> number;
   // Text comes from people: it is read by the one Hungarian amount rule.
   if (value.typeId() == QMetaType::QString) {
@@ -538,15 +544,16 @@ QVariant Dataset::checkedNumber(const FieldDef& def, const QVariant& value) {
     number = typed.value;
   } else {
     number = decimalOf(value);
+    // A number beyond 18 digits is too large for the field, not "no number" (nor 0).
+    const bool numeric = value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::ULongLong ||
+                         (value.typeId() == QMetaType::Double && std::isfinite(value.toDouble()));
+    if (!number && numeric) throw tooLarge();
     if (!number) throw DatasetError(QStringLiteral("'%1' nem szám (%2 mező).").arg(value.toString(), def.name));
     // Values computed by the program (a VAT of 27 %) are rounded to what the column keeps.
     if (def.type == FieldType::Decimal && def.scale >= 0) number = number->rounded(def.scale);
     if (limits.scale == 0 && number->fractionDigits() > 0)
       throw DatasetError(QStringLiteral("'%1' nem egész szám (%2 mező).").arg(number->toPlainText(), def.name));
-    if (number->wholeDigits() > limits.wholeDigits())
-      throw DatasetError(
-          QStringLiteral("Az összeg túl nagy: a(z) %1 mező legfeljebb %2 lehet.")
-              .arg(def.displayLabel.isEmpty() ? def.name : def.displayLabel, format::largestAmount(limits)));
+    if (number->wholeDigits() > limits.wholeDigits()) throw tooLarge();
   }
   switch (def.type) {
     case FieldType::Integer:

@@ -113,8 +113,11 @@ QString number(const Decimal& value, const QString& mask) {
 }
 
 QString number(double value, const QString& mask) {
-  if (std::isfinite(value) && std::fabs(value) >= 1e18) return QString::number(value, 'f', 0);
-  return number(Decimal::fromDouble(value), mask);
+  if (const std::optional<Decimal> exact = Decimal::fromDouble(value)) return number(*exact, mask);
+  // As the server writes what no mask can show.
+  if (std::isnan(value)) return QStringLiteral("NaN");
+  if (std::isinf(value)) return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+  return QString::number(value, 'f', 0);
 }
 
 QString plainNumber(const Decimal& value) {
@@ -223,7 +226,8 @@ QString displayText(const QVariant& value, FieldType type, const QString& mask) 
   switch (type) {
     case FieldType::Integer:
     case FieldType::LargeInt:
-      return number(Decimal(value.toLongLong()), mask);
+      if (const std::optional<Decimal> whole = decimalOf(value.toLongLong())) return number(*whole, mask);
+      return QString::number(value.toLongLong());  // a bigint of 19 digits
     case FieldType::Float:
       return number(value.toDouble(), mask);
     case FieldType::Decimal:

@@ -27,8 +27,12 @@ EntryWarning checkedOrMisplaced(const QString& value, bool belongsHere, const QS
 
 int checkDigit(const QString& base) {
   static const int weights[] = {9, 7, 3, 1, 9, 7, 3};
+  if (base.size() < 7) return -1;
   int sum = 0;
-  for (int i = 0; i < 7; ++i) sum += (base[i].unicode() - '0') * weights[i];
+  for (int i = 0; i < 7; ++i) {
+    if (base[i] < QLatin1Char('0') || base[i] > QLatin1Char('9')) return -1;
+    sum += (base[i].unicode() - '0') * weights[i];
+  }
   return (10 - sum % 10) % 10;
 }
 

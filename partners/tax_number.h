@@ -12,7 +12,8 @@ namespace zelvik::tax {
 // thirteen-character form is judged on its digits alone (positions 9 and 11 skipped).
 int AdoszamEllenorzes(const QString& text);
 
-// The check digit of a seven-digit base: weights 9, 7, 3, 1, 9, 7, 3.
+// The check digit of a seven-digit base: weights 9, 7, 3, 1, 9, 7, 3; -1 when the text
+// does not start with seven digits.
 int checkDigit(const QString& base);
 
 // What typing a tax number into a field gives: a message to show (empty when none)

@@ -153,11 +153,13 @@ void OdsWriter::cell(const QVariant& value, FieldType type) {
       return;
     case FieldType::Decimal:
     case FieldType::Float: {
+      const std::optional<Decimal> exact = type == FieldType::Decimal ? decimalOf(value) : std::nullopt;
+      // A numeric beyond 18 digits arrives as the server's text: kept as text, never as 0.
+      if (type == FieldType::Decimal && !exact) return textCell(value.toString());
       ++m_cellsInRow;
       // The exact decimal text of an amount; a float column's shortest round-trip text.
-      const QString number = type == FieldType::Decimal
-                                 ? decimalOf(value).value_or(Decimal()).toPlainText()
-                                 : QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+      const QString number = exact ? exact->toPlainText()
+                                   : QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
       m_body.append("<table:table-cell office:value-type=\"float\" office:value=\"");
       m_body.append(number.toLatin1());
       m_body.append("\"/>");

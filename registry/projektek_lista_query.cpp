@@ -79,19 +79,8 @@ const std::array<MoneyColumn, kMoneyCount>& moneyColumns() {
   return columns;
 }
 
-Decimal roundHalfEven(const Decimal& value) {
-  if (value.scale() == 0) return value;
-  qint64 unit = 1;
-  for (int i = 0; i < value.scale(); ++i) unit *= 10;
-  qint64 whole = value.units() / unit;
-  const qint64 rest = value.units() % unit;
-  const qint64 twice = (rest < 0 ? -rest : rest) * 2;
-  if (twice > unit || (twice == unit && whole % 2 != 0)) whole += value.isNegative() ? -1 : 1;
-  return Decimal(whole);
-}
-
 std::array<Decimal, kMoneyCount> moneyValues(const TProjektForgalomInfo& info) {
-  const auto r = roundHalfEven;
+  const auto r = [](const Decimal& value) { return value.rounded(0, Rounding::HalfToEven); };
   const Decimal tervBevetel = info.tervezett_bevetel.netto;
   const Decimal tervKiadas = info.tervezett_kiadas.netto;
   const Decimal szamlak = info.szamla.brutto;

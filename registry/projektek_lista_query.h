@@ -56,8 +56,6 @@ struct MoneyColumn {
 const std::array<MoneyColumn, kMoneyCount>& moneyColumns();
 // A project's money columns from its turnover figures, rounded where the list rounds.
 std::array<Decimal, kMoneyCount> moneyValues(const TProjektForgalomInfo& info);
-// Rounded to whole units, halves to the even neighbour.
-Decimal roundHalfEven(const Decimal& value);
 
 inline constexpr char kMoneyMask[] = "###,###,###,##0.00";
 

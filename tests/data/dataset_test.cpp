@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/dataset.h"
 #include "data/session.h"
 #include "tests/support/pg_fixture.h"
@@ -361,6 +363,41 @@ TEST_F(DatasetTest, InMemoryTableHoldsRowsWithoutADatabase) {
   EXPECT_EQ(memory.recordCount(), 2);
   memory.clearRows();
   EXPECT_TRUE(memory.isEmpty());
+}
+
+// A number no field can hold is refused with the reason; the field keeps its value and
+// never becomes 0.
+TEST_F(DatasetTest, NumbersBeyondEighteenDigitsOrNoNumbersAreRefused) {
+  Dataset memory;
+  memory.fieldSetup(QStringLiteral("darab")).type = FieldType::LargeInt;
+  memory.fieldSetup(QStringLiteral("arany")).type = FieldType::Float;
+  memory.fieldSetup(QStringLiteral("osszeg")).type = FieldType::Decimal;
+  memory.open();
+  memory.append();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* field;
+    QVariant value;
+    const char* reason;
+  } cases[] = {
+      {"darab", QVariant(std::numeric_limits<qlonglong>::max()), "túl nagy"},
+      {"darab", QVariant(std::numeric_limits<qlonglong>::min()), "túl nagy"},
+      {"arany", QVariant(1e20), "túl nagy"},
+      {"arany", QVariant(std::numeric_limits<double>::quiet_NaN()), "nem szám"},
+      {"osszeg", QVariant(-infinity), "nem szám"},
+  };
+  for (const auto& c : cases) {
+    const QString field = QString::fromLatin1(c.field);
+    try {
+      memory.field(field).setValue(c.value);
+      ADD_FAILURE() << c.field << " took " << c.value.toString().toStdString();
+    } catch (const DatasetError& e) {
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(memory.field(field).isNull()) << c.field;
+  }
+  memory.field(QStringLiteral("darab")).setValue(QVariant(qlonglong(999'999'999'999'999'999LL)));
+  EXPECT_EQ(memory.field(QStringLiteral("darab")).asLargeInt(), 999'999'999'999'999'999LL);
 }
 
 TEST_F(DatasetTest, StatementsRunThroughExecSqlReportMatchedRows) {

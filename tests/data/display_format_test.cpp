@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <limits>
 
 #include "data/display_format.h"
 
@@ -46,6 +47,15 @@ TEST(NumberMask, FloatColumnsAreWrittenByTheirShortestText) {
   // Beyond 18 digits a float is still written out in full, never as "1e+20".
   EXPECT_EQ(format::number(1e20, QString()), QStringLiteral("100000000000000000000"));
   EXPECT_EQ(format::number(-1.5e17, QStringLiteral("#,##0")), QStringLiteral("-150 000 000 000 000 000"));
+  // What is no number is never shown as 0.
+  const double infinity = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(format::number(std::numeric_limits<double>::quiet_NaN(), QStringLiteral("#,##0")), QStringLiteral("NaN"));
+  EXPECT_EQ(format::number(infinity, QStringLiteral("#,##0")), QStringLiteral("Infinity"));
+  EXPECT_EQ(format::number(-infinity, QString()), QStringLiteral("-Infinity"));
+  // A bigint of 19 digits is shown whole.
+  EXPECT_EQ(format::displayText(QVariant(std::numeric_limits<qlonglong>::min()), FieldType::LargeInt,
+                                QStringLiteral("###,##0")),
+            QStringLiteral("-9223372036854775808"));
 }
 
 struct TypedAmount {

@@ -34,6 +34,9 @@ TEST(TaxNumberCheckDigit, WorkedExampleAndMultipleOfTen) {
   EXPECT_EQ(tax::checkDigit(QStringLiteral("1234567")), 6);
   EXPECT_EQ(tax::checkDigit(QStringLiteral("3000001")), 0);
   EXPECT_EQ(tax::checkDigit(QStringLiteral("0000000")), 0);
+  // A base that is no seven digits has no check digit; nothing is read beyond the text.
+  for (const char* base : {"", "123456", "12345a7", "\xd9\xa1234567"})
+    EXPECT_EQ(tax::checkDigit(QString::fromUtf8(base)), -1) << base;
 }
 
 TEST(TaxNumberEntry, HungarianTaxNumberWarnsAndAlwaysClearsTheRegisterCheck) {

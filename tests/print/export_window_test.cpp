@@ -292,6 +292,8 @@ TEST(OdsWriter, KeepsTheTemplatesStylesAndBlanksAndLinesOfTexts) {
   sheet.textCell(QStringLiteral("  két\tsor<&>\nmásodik   sor"));
   sheet.cell(QVariant(), FieldType::Decimal);
   sheet.cell(QVariant::fromValue(*Decimal::fromPlainText(u"-12.3400")), FieldType::Decimal);
+  // A numeric of more digits than an amount holds arrives as the server's text: kept, never 0.
+  sheet.cell(QStringLiteral("123456789012345678901.5"), FieldType::Decimal);
   sheet.endRow();
   const QString out = dir.filePath(QStringLiteral("ki.ods"));
   QString error;
@@ -305,6 +307,9 @@ TEST(OdsWriter, KeepsTheTemplatesStylesAndBlanksAndLinesOfTexts) {
       << content.toStdString();
   EXPECT_TRUE(content.contains(
       QStringLiteral("<table:table-cell/><table:table-cell office:value-type=\"float\" office:value=\"-12.3400\"/>")));
+  EXPECT_TRUE(content.contains(QStringLiteral(
+      "<table:table-cell office:value-type=\"string\"><text:p>123456789012345678901.5</text:p></table:table-cell>")))
+      << content.toStdString();
 }
 
 // Each window hands over its query as it was last opened.

@@ -145,29 +145,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Besorolás: Karbantartás  *  Státusz: Folyamatban  *  Ütemezés: Havi elszámolású"
                                    "  *  Ellenőrzi: Kiss Anna")}));
 
-TEST(ProjektekListaQuery, RoundingGoesToTheEvenNeighbourAtHalves) {
-  const struct {
-    const char* value;
-    qint64 rounded;
-  } cases[] = {{"0.5", 0},
-               {"1.5", 2},
-               {"2.5", 2},
-               {"-2.5", -2},
-               {"-3.5", -4},
-               {"2.51", 3},
-               {"2.49", 2},
-               {"-2.51", -3},
-               {"7", 7},
-               {"1234567.5000", 1234568},
-               {"0.0001", 0},
-               {"-0.4999", 0},
-               {"99999999999999.50", 100000000000000}};
-  for (const auto& c : cases) {
-    const Decimal value = *Decimal::fromPlainText(QString::fromLatin1(c.value));
-    EXPECT_EQ(roundHalfEven(value), Decimal(c.rounded)) << c.value;
-  }
-}
-
 Decimal d(const char* text) { return *Decimal::fromPlainText(QString::fromLatin1(text)); }
 
 TEST(ProjektekListaQuery, MoneyColumnsFromTheFigures) {
