@@ -46,7 +46,7 @@ check "architecture" test "$(field Architecture)" = "$arch"
 field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | sed '/^$/d' | sort -u >"$work/depends"
 declared() { grep -qx "$1" "$work/depends"; }
 for pkg in qt6-translations-l10n xdg-utils fonts-liberation libsane1 libpq5 libzip4 libxlsxwriter4 \
-  libqt6widgets6 libqt6printsupport6 libqt6network6 libqt6core5compat6; do
+  libqt6widgets6 libqt6printsupport6 libqt6network6 libqt6core5compat6 libqt6charts6; do
   check "depends on $pkg" declared "$pkg"
 done
 
