@@ -24,10 +24,12 @@ die() { printf 'error: %s\n' "$*" >&2; exit 1; }
 
 is_root() { [ "$(id -u)" -eq 0 ]; }
 
-# Installs the Debian packages that are missing (root directly, others through sudo).
+# ensure_packages [package...]: installs the Debian packages that are missing, by default
+# those of ZELVIK_PACKAGES (root directly, others through sudo).
 ensure_packages() {
-  local missing=() pkg
-  for pkg in "${ZELVIK_PACKAGES[@]}"; do
+  local wanted=("$@") missing=() pkg
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${ZELVIK_PACKAGES[@]}")
+  for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -41,10 +43,16 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Extra configure options of the build in ZELVIK_BUILD (the sanitized and fuzz builds).
+ZELVIK_CMAKE_ARGS=()
+
 # build_program [target...]: everything, or only the named targets.
 build_program() {
   log "building in $ZELVIK_BUILD"
-  cmake -S "$ZELVIK_ROOT" -B "$ZELVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$ZELVIK_ROOT" -B "$ZELVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+    "${ZELVIK_CMAKE_ARGS[@]}" >/dev/null
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$ZELVIK_BUILD" -j "$(nproc)" "${targets[@]}"
