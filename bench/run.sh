@@ -40,6 +40,9 @@ ANALYZE "_Flw_naptar";
 SQL
 "$ZELVIK_BUILD/bench/bench_calendar_open" 7
 
+log "balance chart of every calendar day against the grid's own open"
+"$ZELVIK_BUILD/bench/bench_balance_chart" 7
+
 log "project registry with balance columns against psql"
 "$ZELVIK_BUILD/bench/bench_registry_balances" 5
 

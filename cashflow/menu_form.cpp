@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +30,8 @@
 #include "app/program_update.h"
 #include "app/selection.h"
 #include "app/window_registry.h"
+#include "cashflow/balance_chart.h"
+#include "cashflow/balance_days.h"
 #include "cashflow/calendar_fill.h"
 #include "data/clock.h"
 #include "data/current_user.h"
@@ -45,6 +49,10 @@ const QString kFormName = QStringLiteral("MenuForm");
 // The filter edits keep their own colour whatever the scheme.
 const QColor kFilterEditColor(0xFF, 0xFF, 0xE1);
 constexpr int kTotalsWidth = 144;
+// The chart's row among the user's grid layouts: index 0 under the grid, 1 beside it;
+// width its share in pixels; visible 0 or 1.
+const QString kChartLayoutKey = QStringLiteral("Grafikon_egyenleg");
+constexpr int kChartDefaultSize = 240;
 
 QLabel* makeLabel(const QString& text, QWidget* parent, const QString& name = {}) {
   auto* label = new QLabel(text, parent);
@@ -110,6 +118,7 @@ MenuForm::MenuForm(QWidget* parent) : QMainWindow(parent) {
   _Flw_naptarOsszegZQuery->setSql(calendar::totalsQueryLines());
   calendar::setupTotalsFields(*_Flw_naptarOsszegZQuery);
   connect(_Flw_naptarOsszegZQuery, &Dataset::reset, this, [this] { showTotals(); });
+  connect(_Flw_naptarZQuery, &Dataset::reset, this, [this] { showBalances(); });
 
   buildActions();
 
@@ -134,10 +143,32 @@ MenuForm::MenuForm(QWidget* parent) : QMainWindow(parent) {
   connect(DBGridMAIN, &QAbstractItemView::doubleClicked, this, [this] { Projekt_adatlap->trigger(); });
   buildPopupMenu();
 
+  Chart_egyenleg = new BalanceChart(central);
+  Chart_egyenleg->setContextMenuPolicy(Qt::ActionsContextMenu);
+  Chart_egyenleg->addActions({Grafikon_alul, Grafikon_oldalt, Grafikon});
+  connect(Chart_egyenleg, &BalanceChart::daySelected, this,
+          [this](const QDate& day) { guarded([&] { GoToDay(day); }); });
+  Splitter_grafikon = new QSplitter(Qt::Vertical, central);
+  Splitter_grafikon->setObjectName(QStringLiteral("Splitter_grafikon"));
+  Splitter_grafikon->setChildrenCollapsible(false);
+  Splitter_grafikon->addWidget(DBGridMAIN);
+  Splitter_grafikon->addWidget(Chart_egyenleg);
+  Splitter_grafikon->setStretchFactor(0, 1);
+  Splitter_grafikon->setStretchFactor(1, 0);
+  Splitter_grafikon->setSizes({480, kChartDefaultSize});
+  // Dragging saves once the hand rests, not at every pixel.
+  m_chartSave = new QTimer(this);
+  m_chartSave->setSingleShot(true);
+  m_chartSave->setInterval(800);
+  connect(m_chartSave, &QTimer::timeout, this, [this] { guarded([this] { saveChartLayout(); }); });
+  connect(Splitter_grafikon, &QSplitter::splitterMoved, this, [this] {
+    if (!m_restoringChart) m_chartSave->start();
+  });
+
   auto* body = new QHBoxLayout;
   body->setContentsMargins(0, 0, 0, 0);
   body->setSpacing(0);
-  body->addWidget(DBGridMAIN, 1);
+  body->addWidget(Splitter_grafikon, 1);
   body->addWidget(buildTotalsPanel());
 
   auto* layout = new QVBoxLayout(central);
@@ -203,6 +234,16 @@ void MenuForm::buildActions() {
   on(UresProjekt, [this] { openProjectSheet(0); });
   on(korrekciostabla, [this] { openCorrectionTable(nullptr); });
   on(Naptrfeltltse1, [this] { FillCalendar(); });
+
+  Grafikon = makeNamedAction(this, QStringLiteral("Grafikon"), QStringLiteral("Egyenleg grafikon"));
+  Grafikon->setCheckable(true);
+  Grafikon->setChecked(true);
+  Grafikon_alul = makeNamedAction(this, QStringLiteral("Grafikon_alul"), QStringLiteral("Grafikon a táblázat alatt"));
+  Grafikon_oldalt =
+      makeNamedAction(this, QStringLiteral("Grafikon_oldalt"), QStringLiteral("Grafikon a táblázat mellett"));
+  connect(Grafikon, &QAction::triggered, this, [this](bool on) { guarded([&] { SetChartVisible(on); }); });
+  on(Grafikon_alul, [this] { SetChartPlace(Qt::Vertical); });
+  on(Grafikon_oldalt, [this] { SetChartPlace(Qt::Horizontal); });
 }
 
 QWidget* MenuForm::buildFilterBar() {
@@ -278,6 +319,14 @@ QWidget* MenuForm::buildTotalsPanel() {
     layout->addSpacing(4);
     DBEdit_osszesen << value;
   }
+  Label_negativ_nap = makeLabel(QString(), panel, QStringLiteral("Label_negativ_nap"));
+  Label_negativ_nap->setWordWrap(true);
+  setTag(Label_negativ_nap, -1);
+  QPalette alert = Label_negativ_nap->palette();
+  alert.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+  Label_negativ_nap->setPalette(alert);
+  Label_negativ_nap->setFont(bold);
+  layout->addWidget(Label_negativ_nap);
   layout->addSpacing(10);
   Button_mai_nap = new QPushButton(QStringLiteral("Ugrás a mai napra"), panel);
   Button_mai_nap->setObjectName(QStringLiteral("Button_mai_nap"));
@@ -331,6 +380,8 @@ void MenuForm::buildPopupMenu() {
   OszlopMentes = layoutActions.OszlopMentes;
   menu->addSeparator();
   menu->addAction(Naptrfeltltse1);
+  menu->addSeparator();
+  menu->addAction(Grafikon);
 }
 
 // ---- showing and refreshing -------------------------------------------------------
@@ -364,6 +415,7 @@ void MenuForm::FormShow() {
   Edit_projekt_kod->clear();
 
   if (!TDM::exists()) return;
+  restoreChartLayout();
   openCalendar();
   locateDate(today);
   resetGridColumns();
@@ -375,6 +427,7 @@ void MenuForm::openCalendar() {
   Session* session = &TDM::instance().ZConnection();
   _Flw_naptarZQuery->setSession(session);
   m_names.setSession(session);
+  m_shownFilter = filter();
   // A lost server is found before the shown rows are dropped: when it stays away the
   // calendar keeps what it showed.
   if (_Flw_naptarZQuery->isOpen())
@@ -445,6 +498,80 @@ QVariant MenuForm::rowBackground(int row) {
   if (m_datumColumn < 0 || m_hetColumn < 0 || m_projektColumn < 0 || !query.isOpen()) return {};
   return QBrush(calendar::rowColor(query.value(row, m_datumColumn).toDate(), query.value(row, m_hetColumn).toInt(),
                                    query.value(row, m_projektColumn).toInt()));
+}
+
+// The chart and the first day below zero follow the rows the grid shows.
+void MenuForm::showBalances() {
+  Dataset& query = *_Flw_naptarZQuery;
+  const QDate today = Clock::today();
+  const QList<calendar::DayBalance> days = calendar::closingBalances(query);
+  const std::optional<QDate> negative = calendar::firstNegativeDay(days, today);
+  Label_negativ_nap->setText(negative ? QStringLiteral("Első negatív nap: ") +
+                                            negative->toString(QStringLiteral("yyyy.MM.dd."))
+                                      : QString());
+  if (!query.isOpen()) return Chart_egyenleg->clear();
+  Chart_egyenleg->setDays(days, m_shownFilter.from, m_shownFilter.to, today, negative);
+}
+
+void MenuForm::GoToDay(const QDate& day) {
+  Dataset& query = *_Flw_naptarZQuery;
+  if (!query.isOpen() || query.isEmpty() || !day.isValid()) return;
+  if (query.locate(QStringLiteral("datum"), day)) return;
+  const int datum = query.fieldIndex(QStringLiteral("datum"));
+  int before = -1;
+  for (int row = 0; row < query.recordCount() && query.value(row, datum).toDate() < day; ++row) before = row;
+  query.moveTo(std::max(before, 0));
+}
+
+void MenuForm::restoreChartLayout() {
+  const GridColumnLayout stored = TDM::instance().GetGrid(CurrentUser().UserId, kFormName, kChartLayoutKey);
+  m_restoringChart = true;
+  Splitter_grafikon->setOrientation(stored.stored() && stored.index == 1 ? Qt::Horizontal : Qt::Vertical);
+  const int total = Splitter_grafikon->orientation() == Qt::Vertical ? Splitter_grafikon->height()
+                                                                     : Splitter_grafikon->width();
+  const int chart = stored.stored() && stored.width > 0 ? stored.width : kChartDefaultSize;
+  Splitter_grafikon->setSizes({std::max(total - chart, 1), chart});
+  const bool visible = !stored.stored() || stored.visible != 0;
+  Chart_egyenleg->setVisible(visible);
+  Grafikon->setChecked(visible);
+  Grafikon_alul->setEnabled(Splitter_grafikon->orientation() != Qt::Vertical);
+  Grafikon_oldalt->setEnabled(Splitter_grafikon->orientation() != Qt::Horizontal);
+  m_restoringChart = false;
+}
+
+void MenuForm::saveChartLayout() {
+  if (!TDM::exists()) return;
+  const QList<int> sizes = Splitter_grafikon->sizes();
+  const bool beside = Splitter_grafikon->orientation() == Qt::Horizontal;
+  // A hidden chart has no size of its own: the one stored before is kept.
+  int size = sizes.size() > 1 && Chart_egyenleg->isVisible() ? sizes[1] : 0;
+  if (size <= 0) {
+    const GridColumnLayout stored = TDM::instance().GetGrid(CurrentUser().UserId, kFormName, kChartLayoutKey);
+    size = stored.stored() && stored.width > 0 ? stored.width : kChartDefaultSize;
+  }
+  TDM::instance().SetGrid(CurrentUser().UserId, kFormName, kChartLayoutKey, beside ? 1 : 0, size,
+                          Grafikon->isChecked() ? 1 : 0);
+}
+
+void MenuForm::SetChartPlace(Qt::Orientation orientation) {
+  const QList<int> sizes = Splitter_grafikon->sizes();
+  const int chart = sizes.size() > 1 && sizes[1] > 0 ? sizes[1] : kChartDefaultSize;
+  Splitter_grafikon->setOrientation(orientation);
+  const int total =
+      orientation == Qt::Vertical ? Splitter_grafikon->height() : Splitter_grafikon->width();
+  // Beside the grid the chart takes a third of the width; under it, its former height.
+  const int size = orientation == Qt::Horizontal ? std::max(total / 3, 200) : std::min(chart, std::max(total / 2, 80));
+  Splitter_grafikon->setSizes({std::max(total - size, 1), size});
+  Grafikon_alul->setEnabled(orientation != Qt::Vertical);
+  Grafikon_oldalt->setEnabled(orientation != Qt::Horizontal);
+  SetChartVisible(true);
+}
+
+void MenuForm::SetChartVisible(bool visible) {
+  Chart_egyenleg->setVisible(visible);
+  Grafikon->setChecked(visible);
+  m_chartSave->stop();
+  saveChartLayout();
 }
 
 void MenuForm::markRefreshDue() { setActionIcon(Frissit, kIconFrissitKell); }

@@ -12,10 +12,13 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
+class QTimer;
 class QToolButton;
 
 namespace zelvik {
 
+class BalanceChart;
 class DBGrid;
 class Dataset;
 
@@ -49,6 +52,12 @@ class MenuForm : public QMainWindow {
   void ClearPartner();
   void ClearProjekt();
   void FillCalendar();
+  // Moves the grid to the day's first row, or to the last row before it when the day
+  // has none (the balance the chart shows there).
+  void GoToDay(const QDate& day);
+  // The chart under the grid or beside it, shown or hidden; kept in the user's settings.
+  void SetChartPlace(Qt::Orientation orientation);
+  void SetChartVisible(bool visible);
 
   QLabel* PanelFej;
   QWidget* Panel_felso;
@@ -62,7 +71,11 @@ class MenuForm : public QMainWindow {
   QWidget* Panel_osszesen;
   // The totals of terv_osszeg, varhato_osszeg, teny_osszeg, fizetendo, fizetett.
   QList<QLineEdit*> DBEdit_osszesen;
+  // "Első negatív nap: …" under the totals, empty when the balance stays above zero.
+  QLabel* Label_negativ_nap;
   QPushButton* Button_mai_nap;
+  QSplitter* Splitter_grafikon;
+  BalanceChart* Chart_egyenleg;
   QWidget* DBNavPanel;
 
   Dataset* _Flw_naptarZQuery;
@@ -80,6 +93,9 @@ class MenuForm : public QMainWindow {
   QAction* UresProjekt;
   QAction* korrekciostabla;
   QAction* Naptrfeltltse1;
+  QAction* Grafikon;
+  QAction* Grafikon_alul;
+  QAction* Grafikon_oldalt;
   // The help menu's items; the program update connects them.
   QAction* ProgramFrissitese;
   QAction* TavoliSegitseg;
@@ -101,6 +117,9 @@ class MenuForm : public QMainWindow {
   void markRefreshDue();
   bool locateDate(const QDate& date);
   QVariant rowBackground(int row);
+  void showBalances();
+  void restoreChartLayout();
+  void saveChartLayout();
 
   void openProjectRegistry(bool forRow);
   void openProjectSheet(int projekt);
@@ -109,6 +128,10 @@ class MenuForm : public QMainWindow {
   calendar::NameCache m_names;
   int m_partnerKod = 0;
   int m_projektKod = 0;
+  // The filter the shown rows were read with (the pickers may have moved since).
+  calendar::Filter m_shownFilter;
+  QTimer* m_chartSave = nullptr;
+  bool m_restoringChart = false;
   // Field indexes of the open calendar, for painting rows without name look-ups.
   int m_datumColumn = -1;
   int m_hetColumn = -1;

@@ -898,7 +898,11 @@ SELECT v.projekt, 1, current_date + v.datum, current_date + v.datum + v.pu,
     (0, 0, 0, 0, -450000, 0, 'Irodabérlet'),
     (0, 0, 30, 0, -450000, 0, 'Irodabérlet'),
     (0, 0, 60, 0, -450000, 0, 'Irodabérlet'),
-    (0, 0, 10, 0, 120000, 0, 'Betéti kamat')
+    (0, 0, 10, 0, 120000, 0, 'Betéti kamat'),
+    -- the new site is paid before the investment loan arrives: the balance dips
+    -- below zero for about a month in the coming months
+    (0, 0, 75, 0, -270000000, 0, 'Új telephely vételára'),
+    (0, 0, 105, 0, 60000000, 0, 'Beruházási hitel folyósítása')
   ) AS v (projekt, partner, datum, pu, netto, kulcs, leiras);
 
 -- tipus 4 payables and 5 receivables corrections: datum and novekedes only,

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QSplitter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +27,7 @@
 #include "app/selection.h"
 #include "app/window_registry.h"
 #include "app/action_icons.h"
+#include "cashflow/balance_chart.h"
 #include "cashflow/calendar_fill.h"
 #include "cashflow/menu_form.h"
 #include "data/clock.h"
@@ -32,6 +37,7 @@
 #include "data/dialogs.h"
 #include "data/tdm.h"
 #include "tests/cashflow/calendar_fixture.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/recording_hooks.h"
 #include "tests/support/stand_in_window.h"
 
@@ -168,7 +174,7 @@ TEST_F(MenuFormTest, LaysOutTheActionsMenusAndKeysAsDesigned) {
   EXPECT_EQ(texts(window.DBGridMAIN->popupMenu()->actions()),
             (QStringList{"Projektek", "Projekt adatlap", "-", "Ü&res projektadatlap", "-",
                          "Táblázat oszlopainak karbantartása", "Táblázat oszlopbeállításainak mentése", "-",
-                         "Naptár feltöltése"}));
+                         "Naptár feltöltése", "-", "Egyenleg grafikon"}));
   auto* left = window.findChild<QToolBar*>(QStringLiteral("ActionToolBar1"));
   auto* right = window.findChild<QToolBar*>(QStringLiteral("ActionToolBar2"));
   ASSERT_TRUE(left && right);
@@ -530,4 +536,170 @@ TEST_F(MenuFormTest, WhileTheServerIsAwayTheCalendarKeepsItsRowsAndTheWaitCanBeS
   EXPECT_EQ(rows(), 33);
   EXPECT_EQ(currentDate(), march(15));
   EXPECT_EQ(dialogs.calls().size(), 1u);
+}
+
+// ---- the balance chart -----------------------------------------------------------
+
+namespace {
+
+double dayX(const QDate& day) { return double(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()); }
+
+// The value a line holds on a day: the last point drawn at or before the day's start.
+std::optional<double> lineValue(const QLineSeries* line, const QDate& day) {
+  std::optional<double> value;
+  for (const QPointF& point : line->points())
+    if (point.x() <= dayX(day)) value = point.y();
+  return value;
+}
+
+// A supplier invoice of 2 000 000 due on 20 March takes the balance below zero from then on.
+void addLargePayable(TestDatabase& db) {
+  db.exec(QStringLiteral("INSERT INTO szallitoi_szamlak (kod, projekt, partner_kod, fiz_hatarido, fizetendo)"
+                         " VALUES (402, 202, 102, '2024-03-20', 2000000)"));
+}
+
+}  // namespace
+
+TEST_F(MenuFormTest, TheChartDrawsTheThreeBalancesOfTheShownRowsWithTodayMarked) {
+  show();
+  BalanceChart& chart = *window.Chart_egyenleg;
+  EXPECT_TRUE(chart.isVisible());
+  EXPECT_EQ(window.Splitter_grafikon->orientation(), Qt::Vertical) << "under the grid unless the user moved it";
+  EXPECT_EQ(chart.series(0)->name(), QStringLiteral("Egyenleg"));
+  EXPECT_EQ(chart.series(1)->name(), QStringLiteral("Egyenleg tervnélkül"));
+  EXPECT_EQ(chart.series(2)->name(), QStringLiteral("Egyenleg csak tény"));
+  // The closing balances of the hand-checked month, as the grid shows them.
+  const struct {
+    int day;
+    double egyenleg, tervnelkul, csakteny;
+  } expected[] = {{1, 0, 0, 0},
+                  {5, -50800, 0, 0},
+                  {10, 449200, 500000, 0},
+                  {12, 949200, 1000000, 500000},
+                  {18, 1453200, 1250000, 750000},
+                  {22, 853200, 650000, 600000},
+                  {25, 907200, 694000, 629000},
+                  {31, 932600, 694000, 629000}};
+  for (const auto& e : expected) {
+    EXPECT_EQ(lineValue(chart.series(0), march(e.day)), e.egyenleg) << e.day;
+    EXPECT_EQ(lineValue(chart.series(1), march(e.day)), e.tervnelkul) << e.day;
+    EXPECT_EQ(lineValue(chart.series(2), march(e.day)), e.csakteny) << e.day;
+  }
+  ASSERT_EQ(chart.todayLine()->count(), 2);
+  EXPECT_EQ(chart.todayLine()->at(0).x(), dayX(march(15)));
+  EXPECT_FALSE(chart.negativeMark()->isVisible()) << "the balance stays above zero from today on";
+  EXPECT_EQ(window.Label_negativ_nap->text(), QString());
+  EXPECT_EQ(chart.valueLabels().first(), QStringLiteral("-500 000"));
+  EXPECT_EQ(chart.valueLabels().last(), QStringLiteral("1 500 000"));
+}
+
+TEST_F(MenuFormTest, TheFirstNegativeDayFollowsTheFiltersAndTheRefresh) {
+  addLargePayable(db);
+  StandInWindow partners(QStringLiteral("PartnerForm"));
+  StandInWindow registry(QStringLiteral("ProjektekForm"));
+  show();
+  EXPECT_EQ(window.Label_negativ_nap->text(), QStringLiteral("Első negatív nap: 2024.03.20."));
+  ASSERT_TRUE(window.Chart_egyenleg->negativeMark()->isVisible());
+  EXPECT_EQ(window.Chart_egyenleg->negativeMark()->at(0), QPointF(dayX(march(20)), -546800));
+  EXPECT_EQ(window.Chart_egyenleg->negativeMark()->name(), QStringLiteral("Első negatív nap: 2024.03.20."));
+
+  // Alfa's rows after today are all above zero; the raktár project's carry the dip.
+  partners.answer = {true, test::kAlfa, QStringLiteral("Alfa Kft.")};
+  QTest::mouseClick(window.SpeedButton_partner_kod, Qt::LeftButton);
+  EXPECT_EQ(window.Label_negativ_nap->text(), QStringLiteral("Első negatív nap: 2024.03.20.")) << "until F12";
+  refresh();
+  EXPECT_EQ(window.Label_negativ_nap->text(), QString());
+  EXPECT_FALSE(window.Chart_egyenleg->negativeMark()->isVisible());
+  press(window.Edit_partner_kod, Qt::Key_Delete);
+  registry.answer = {true, test::kRaktar, QStringLiteral("Raktárcsarnok")};
+  QTest::mouseClick(window.SpeedButton_projekt_kod, Qt::LeftButton);
+  refresh();
+  EXPECT_EQ(window.Label_negativ_nap->text(), QStringLiteral("Első negatív nap: 2024.03.20."));
+  press(window.Edit_projekt_kod, Qt::Key_Delete);
+
+  window.DateTimePicker2->setDate(march(19));
+  refresh();
+  EXPECT_EQ(window.Label_negativ_nap->text(), QString()) << "the dip lies after the shown range";
+
+  window.DateTimePicker2->setDate(march(31));
+  db.exec(QStringLiteral("DELETE FROM szallitoi_szamlak WHERE kod = 402"));
+  refresh();
+  EXPECT_EQ(window.Label_negativ_nap->text(), QString()) << "paid off in the database: gone at F12";
+  db.exec(QStringLiteral("INSERT INTO projektek_konyveles (projekt, partner_kod, tipus, datum, novekedes, afa)"
+                         " VALUES (201, 101, 1, '2024-03-29', -1000000, 0)"));
+  refresh();
+  EXPECT_EQ(window.Label_negativ_nap->text(), QStringLiteral("Első negatív nap: 2024.03.29."));
+}
+
+TEST_F(MenuFormTest, TheFirstNegativeDayCountsFromToday) {
+  const struct {
+    QDate today;
+    QString expected;
+  } cases[] = {
+      {march(1), QStringLiteral("Első negatív nap: 2024.03.05.")},  // dips on the 5th, recovers on the 10th
+      {march(5), QStringLiteral("Első negatív nap: 2024.03.05.")},  // today itself below zero
+      {march(6), QStringLiteral("Első negatív nap: 2024.03.06.")},  // still below zero, nothing booked
+      {march(10), QString()},                                       // the dip is past
+  };
+  for (const auto& c : cases) {
+    Clock::setFixed(QDateTime(c.today, QTime(9, 0)));
+    window.hide();
+    show();
+    EXPECT_EQ(window.Label_negativ_nap->text(), c.expected) << c.today.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(window.Chart_egyenleg->negativeMark()->isVisible(), !c.expected.isEmpty());
+  }
+}
+
+TEST_F(MenuFormTest, AClickOnTheChartMovesTheGridToThatDay) {
+  StandInWindow registry(QStringLiteral("ProjektekForm"));
+  show();
+  BalanceChart& chart = *window.Chart_egyenleg;
+  QTest::mouseClick(chart.viewport(), Qt::LeftButton, {}, chart.positionOf(march(22)));
+  EXPECT_EQ(currentDate(), march(22));
+  EXPECT_EQ(calendar().recNo(), rowOf(march(22))) << "the day's first row";
+  EXPECT_EQ(window.DBGridMAIN->currentIndex().row(), calendar().recNo());
+
+  // Filtered to one project, a day without its rows shows the balance of the row before it.
+  registry.answer = {true, test::kRaktar, QStringLiteral("Raktárcsarnok")};
+  QTest::mouseClick(window.SpeedButton_projekt_kod, Qt::LeftButton);
+  refresh();
+  ASSERT_EQ(rows(), 2);
+  QTest::mouseClick(chart.viewport(), Qt::LeftButton, {}, chart.positionOf(march(25)));
+  EXPECT_EQ(calendar().recNo(), 1);
+  QTest::mouseClick(chart.viewport(), Qt::LeftButton, {}, chart.positionOf(march(2)));
+  EXPECT_EQ(calendar().recNo(), 0) << "before the first row: the first row";
+  EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(MenuFormTest, TheChartsPlaceAndVisibilityAreKeptInTheUsersSettings) {
+  show();
+  EXPECT_FALSE(window.Grafikon_alul->isEnabled());
+  window.Grafikon_oldalt->trigger();
+  EXPECT_EQ(window.Splitter_grafikon->orientation(), Qt::Horizontal);
+  EXPECT_TRUE(window.Grafikon_alul->isEnabled());
+  EXPECT_FALSE(window.Grafikon_oldalt->isEnabled());
+  const int width = window.Splitter_grafikon->sizes().at(1);
+  EXPECT_GT(width, 150);
+  const QString stored = QStringLiteral(
+      "SELECT index || '/' || width || '/' || visible FROM _grids"
+      " WHERE userid = 'admin2' AND formname = 'MenuForm' AND columnname = 'Grafikon_egyenleg'");
+  EXPECT_EQ(db.scalar(stored), QStringLiteral("1/%1/1").arg(width));
+
+  window.Grafikon->trigger();
+  EXPECT_FALSE(window.Chart_egyenleg->isVisible());
+  EXPECT_EQ(db.scalar(stored), QStringLiteral("1/%1/0").arg(width)) << "hidden, the size is kept for later";
+
+  MenuForm second;
+  second.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+  EXPECT_EQ(second.Splitter_grafikon->orientation(), Qt::Horizontal);
+  EXPECT_FALSE(second.Chart_egyenleg->isVisible());
+  EXPECT_FALSE(second.Grafikon->isChecked());
+  second.Grafikon->trigger();
+  EXPECT_TRUE(second.Chart_egyenleg->isVisible());
+  EXPECT_EQ(db.scalar(stored), QStringLiteral("1/%1/1").arg(width));
+
+  second.Grafikon_alul->trigger();
+  EXPECT_EQ(db.scalar(stored).left(2), QStringLiteral("0/"));
+  EXPECT_TRUE(dialogs.calls().empty());
 }
