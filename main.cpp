@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 #include "app/action_keys.h"
 #include "app/application.h"
@@ -10,6 +12,14 @@
 #include "program_windows.h"
 
 namespace {
+
+// The installed icon theme's picture of the program, or else the one built in.
+QIcon programIcon() {
+  QIcon builtIn;
+  for (const QString& size : QDir(QStringLiteral(":/hicolor")).entryList(QDir::Dirs))
+    builtIn.addFile(QStringLiteral(":/hicolor/%1/apps/zelvik-cashflow.png").arg(size));
+  return QIcon::fromTheme(QStringLiteral("zelvik-cashflow"), builtIn);
+}
 
 // Creates every window once, in the program's fixed order, then runs the message loop.
 // The main window comes first (it reads the command line), then the busy window, the
@@ -32,6 +42,9 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   // Set first: the box of an error that ends the start-up is captioned with it.
   application.setApplicationName(QStringLiteral("Zelvik CashFlow"));
+  // The desktop entry's name, so a desktop puts the windows under its launcher and icon.
+  application.setDesktopFileName(QStringLiteral("zelvik-cashflow"));
+  application.setWindowIcon(programIcon());
   zelvik::SpeakHungarian();
   zelvik::UseProgramStyle();
   zelvik::QtDialogs dialogs;

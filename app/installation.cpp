@@ -5,11 +5,11 @@
 
 namespace zelvik {
 
-InstallationSettings ReadInstallationSettings(const QString& path) {
+namespace {
+void readInto(const QString& path, InstallationSettings& settings) {
   IniDocument ini;
   ini.load(path);
   const QString section = QStringLiteral("Installation");
-  InstallationSettings settings;
   const auto read = [&](const char* key, QString& value) {
     if (ini.contains(section, QLatin1String(key))) value = ini.value(section, QLatin1String(key)).trimmed();
   };
@@ -24,13 +24,25 @@ InstallationSettings ReadInstallationSettings(const QString& path) {
   read("DownloadPassword", settings.downloadPassword);
   read("RemoteHelpCommand", settings.remoteHelpCommand);
   read("RemoteHelpUrl", settings.remoteHelpUrl);
+}
+}  // namespace
+
+InstallationSettings ReadInstallationSettings(const QStringList& paths) {
+  InstallationSettings settings;
+  for (const QString& path : paths) readInto(path, settings);
   return settings;
 }
 
-QString installationSettingsPath() { return programFolder() + QStringLiteral("installation.ini"); }
+InstallationSettings ReadInstallationSettings(const QString& path) { return ReadInstallationSettings(QStringList{path}); }
+
+QStringList installationSettingsPaths(const ProgramLayout& layout) {
+  const QString name = QStringLiteral("installation.ini");
+  return {layout.configFolder + name, layout.programFolder + name};
+}
 
 const InstallationSettings& Installation() {
-  static const InstallationSettings settings = ReadInstallationSettings(installationSettingsPath());
+  static const InstallationSettings settings =
+      ReadInstallationSettings(installationSettingsPaths(ProgramLayout::current()));
   return settings;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include "data/paths.h"
 
 // Values that belong to one installation of the program rather than to its code: the
 // maker's web server, the hosted database server and the support line. They come from
-// "installation.ini" beside the program, section [Installation]; a missing file or key
-// keeps the value of a normal installation.
+// "installation.ini", section [Installation]: the administrator's file in
+// /etc/zelvik-cashflow is read first, then the one beside the program, whose keys win.
+// A missing file or key keeps the value of a normal installation.
 namespace zelvik {
 
 struct InstallationSettings {
@@ -32,14 +36,19 @@ struct InstallationSettings {
   // install folders, and where to download it when missing (empty: nowhere).
   QString remoteHelpCommand = QStringLiteral("anydesk");
   QString remoteHelpUrl;
+
+  bool operator==(const InstallationSettings&) const = default;
 };
 
 // Keys PublicAddressUrl, ProxyTestUrl, HostedServer, SupportPhone, OnlineHelpSite,
 // UpdaterUrl, UpdaterFile, DownloadUser, DownloadPassword, RemoteHelpCommand,
-// RemoteHelpUrl; a key that is present but empty counts as empty.
+// RemoteHelpUrl; a key that is present but empty counts as empty. The files are read in
+// order; a key of a later file replaces the same key of an earlier one.
+InstallationSettings ReadInstallationSettings(const QStringList& paths);
 InstallationSettings ReadInstallationSettings(const QString& path);
-QString installationSettingsPath();
-// The program's own file, read on first use.
+// The configuration folder's file, then the program folder's.
+QStringList installationSettingsPaths(const ProgramLayout& layout);
+// The running program's files, read on first use.
 const InstallationSettings& Installation();
 
 }  // namespace zelvik

@@ -117,16 +117,16 @@ void writeMainFile(IniDocument& doc, const MachineSettingsData& s) {
   doc.setValue(kSpecial, QStringLiteral("MPL_szolgaltatasok"), s.MPL_szolgaltatasok);
 }
 
-// A stored folder that has gone falls back to the program's "save"; a missing folder is
+// A stored folder that has gone falls back to the default "save"; a missing folder is
 // created, and one that cannot be created is left to whoever saves there.
-QString resolveSaveDir(const QString& stored, const QString& programFolder) {
+QString resolveSaveDir(const QString& stored, const QString& fallback) {
   QString folder = stored;
-  if (!isFolder(folder)) folder = programFolder + QStringLiteral("save");
+  if (!isFolder(folder)) folder = fallback;
   if (!isFolder(folder)) QDir().mkpath(folder);
   return folder;
 }
 
-void readMachineFile(const IniDocument& doc, MachineSettingsData& s, const QString& programFolder) {
+void readMachineFile(const IniDocument& doc, MachineSettingsData& s, const SettingsLocations& where) {
   const MachineSettingsData defaults;
   auto text = [&doc](const QString& key, const QString& fallback) { return doc.value(kSales, key, fallback); };
   auto number = [&doc](const QString& key, int fallback) { return doc.intValue(kSales, key, fallback); };
@@ -154,9 +154,9 @@ void readMachineFile(const IniDocument& doc, MachineSettingsData& s, const QStri
   s.Bizonylat_sorkiemeles = number(QStringLiteral("Bizonylat_sorkiemeles"), kWhite);
   if (s.Bizonylat_sorkiemeles == 0) s.Bizonylat_sorkiemeles = kDocumentShade;
 
-  const QString stored =
-      doc.value(saveSection(programFolder), QStringLiteral("SaveDir"), programFolder + QStringLiteral("save"));
-  s.SaveDir = resolveSaveDir(stored, programFolder);
+  const QString fallback = where.defaultSaveDir();
+  const QString stored = doc.value(saveSection(where.programFolder), QStringLiteral("SaveDir"), fallback);
+  s.SaveDir = resolveSaveDir(stored, fallback);
 
   s.HelpPosLeft = doc.intValue(kHelpWin, QStringLiteral("HelpPosLeft"), defaults.HelpPosLeft);
   s.HelpPosTop = doc.intValue(kHelpWin, QStringLiteral("HelpPosTop"), defaults.HelpPosTop);
@@ -479,7 +479,9 @@ ConnectionParams connectionParams(const MachineSettingsData& settings) {
 SettingsLocations SettingsLocations::current() {
   QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
   if (dataHome.isEmpty()) dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-  return SettingsLocations{zelvik::programFolder(), dataHome, QStringLiteral("/etc/")};
+  const ProgramLayout& layout = ProgramLayout::current();
+  return SettingsLocations{layout.programFolder, dataHome, QStringLiteral("/etc/"), layout.configFolder,
+                           layout.installed};
 }
 
 QString settingsSubFolder(const QString& programFolder) {
@@ -495,7 +497,14 @@ QString SettingsLocations::settingsFolder() const {
 
 QString SettingsLocations::mainFile() const { return settingsFolder() + kMainFileName; }
 QString SettingsLocations::machineFile() const { return settingsFolder() + kMachineFileName; }
-QString SettingsLocations::mainFallback() const { return programFolder + kMainFileName; }
+QString SettingsLocations::mainFallback() const {
+  const QString beside = programFolder + kMainFileName;
+  return configFolder.isEmpty() || QFileInfo::exists(beside) ? beside : configFolder + kMainFileName;
+}
+
+QString SettingsLocations::defaultSaveDir() const {
+  return (installed ? settingsFolder() : programFolder) + QStringLiteral("save");
+}
 QString SettingsLocations::machineFallback() const { return systemFolder + kMachineFileName; }
 
 bool LoadMachineSettings() { return LoadMachineSettings(SettingsLocations::current()); }
@@ -510,7 +519,7 @@ bool LoadMachineSettings(const SettingsLocations& where) {
 
   IniDocument machine;
   const bool machineRead = readSettingsFile(machine, where.machineFile(), where.machineFallback());
-  readMachineFile(machine, settings, where.programFolder);
+  readMachineFile(machine, settings, where);
 
   selectCurrentPrinter(settings);
   return mainRead && machineRead;

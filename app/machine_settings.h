@@ -169,16 +169,27 @@ struct SettingsLocations {
   QString programFolder;  // with a trailing "/"
   QString dataHome;       // the user's local data folder
   QString systemFolder;   // last place of the machine settings file
+  // The administrator's folder of an installation (/etc/zelvik-cashflow/): a Dorvex.ini
+  // there presets the connection of every user who has none yet. Empty: none.
+  QString configFolder;
+  // The program folder belongs to the system (an installed package): nothing is created
+  // in it, so the default SaveDir lies in the settings folder instead.
+  bool installed = false;
 
-  // The running program's folder, $XDG_DATA_HOME (default ~/.local/share) and /etc.
+  // The running program's folder, $XDG_DATA_HOME (default ~/.local/share), /etc and the
+  // installation's configuration folder.
   static SettingsLocations current();
 
   // dataHome + "/Korvanet/Dorvex2007/" + settingsSubFolder(programFolder) + "/"
   QString settingsFolder() const;
-  QString mainFile() const;         // settings folder + "Dorvex.ini"
-  QString machineFile() const;      // settings folder + "Dorvex_machine_sp.ini"
-  QString mainFallback() const;     // program folder + "Dorvex.ini"
+  QString mainFile() const;  // settings folder + "Dorvex.ini"
+  QString machineFile() const;  // settings folder + "Dorvex_machine_sp.ini"
+  // Program folder + "Dorvex.ini"; when that file does not exist and there is a
+  // configuration folder, that folder's "Dorvex.ini".
+  QString mainFallback() const;
   QString machineFallback() const;  // system folder + "Dorvex_machine_sp.ini"
+  // Program folder + "save", or settings folder + "save" for an installed program.
+  QString defaultSaveDir() const;
 };
 
 // Each installation folder gets its own settings: the folder with ":" removed and every

@@ -12,7 +12,8 @@ class QNetworkAccessManager;
 
 namespace zelvik {
 
-// Section "Config" of the optional "proxy.cfg" beside the program.
+// Section "Config" of the optional "proxy.cfg": beside the program, or else the
+// administrator's in /etc/zelvik-cashflow.
 struct ProxyConfig {
   QString server;
   QString port;
@@ -26,7 +27,7 @@ ProxyConfig ReadProxyConfig(const QString& path);
 // Where the proxy settings come from and how they are tried; the defaults are the
 // installation's, tests point them at a local server.
 struct ProxyCheck {
-  QString configPath = programFolder() + QStringLiteral("proxy.cfg");
+  QString configPath = ProgramLayout::current().configFile(QStringLiteral("proxy.cfg"));
   QUrl testUrl = QUrl(Installation().proxyTestUrl);
   int timeoutMs = 1000;
 };

@@ -31,7 +31,9 @@ const QStringList kKnownProtocols{QStringLiteral("postgresql-9"), QStringLiteral
 }  // namespace
 
 Startup::Startup(TDM& dm, AboutBox* splash, std::function<ConnectForm*()> connectForm)
-    : scriptFolder(programFolder() + QStringLiteral("database_scripts/")),
+    : scriptFolder(ProgramLayout::current().scriptFolder()),
+      recordedScripts(ProgramLayout::current().installed ? SchemaBootstrap::RecordedScripts::Kept
+                                                         : SchemaBootstrap::RecordedScripts::Deleted),
       publicAddressBaseUrl(Installation().publicAddressBaseUrl),
       m_dm(dm),
       m_splash(splash),
@@ -191,7 +193,7 @@ bool Startup::afterConnect() {
   progress(QStringLiteral("Átálló szkriptek futtatása."));
   const MachineSettingsData& settings = MachineSettings();
   m_dm.setWorkstation({settings.PublicIp, settings.LocalHostName, settings.LocalIp});
-  if (!m_dm.QueryingUpdateScript(scriptFolder)) {
+  if (!m_dm.QueryingUpdateScript(scriptFolder, recordedScripts)) {
     requestEnd();
     return false;
   }

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "data/bootstrap.h"
+
 namespace zelvik {
 
 class AboutBox;
@@ -24,8 +26,9 @@ class Startup {
   bool endRequested() const { return m_endRequested; }
   bool connected() const;
 
-  // The update scripts beside the program.
+  // The update scripts the program ships, and whether it may delete those it has run.
   QString scriptFolder;
+  SchemaBootstrap::RecordedScripts recordedScripts = SchemaBootstrap::RecordedScripts::Deleted;
   // Where the public address is asked; empty: the installation has no such page, so
   // there is neither a query nor a warning about the internet.
   QString publicAddressBaseUrl;

@@ -126,7 +126,7 @@ QStringList SchemaBootstrap::GetAktivKliens(bool excludeSelf) {
   return names;
 }
 
-bool SchemaBootstrap::QueryingUpdateScript(const QString& folder) {
+bool SchemaBootstrap::QueryingUpdateScript(const QString& folder, RecordedScripts recorded) {
   SetNewScriptLogOK();
   const QString others = GetAktivKliens(true).join(QLatin1Char('\r'));
   m_dm.TulajdonosZQuery()->close();
@@ -136,13 +136,13 @@ bool SchemaBootstrap::QueryingUpdateScript(const QString& folder) {
   for (const QString& file : files) {
     UiHooks::instance().processEvents();
     const QString path = QDir(folder).filePath(file);
-    const int recorded = FindScriptlogItem(file);
-    if (recorded == 1) {
-      // A read-only installation keeps its scripts; that is fine.
-      QFile::remove(path);
+    const int status = FindScriptlogItem(file);
+    if (status == 1) {
+      // A folder the user may not write keeps its scripts; that is fine.
+      if (recorded == RecordedScripts::Deleted) QFile::remove(path);
       continue;
     }
-    if (recorded >= 0) continue;  // failed before: left for a person to look at
+    if (status >= 0) continue;  // failed before: left for a person to look at
     if (FindLogItem(QStringLiteral("UpdateScript"), file)) {
       AddScriptLogItem(file, 1);
       continue;

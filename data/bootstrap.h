@@ -20,9 +20,14 @@ struct WorkstationIdentity {
 // it, so callers reach its methods on TDM.
 class SchemaBootstrap {
  public:
+  // What becomes of a script file once it is recorded as run: a program in a folder of
+  // its own deletes it; an installed program's scripts belong to the system's package,
+  // stay where they are and are skipped by their record in _scriptlog.
+  enum class RecordedScripts { Deleted, Kept };
+
   // Runs every new script of the folder; false when the user chose to stop because
   // other clients are working (the program then ends).
-  bool QueryingUpdateScript(const QString& folder);
+  bool QueryingUpdateScript(const QString& folder, RecordedScripts recorded = RecordedScripts::Deleted);
   void SetNewScriptLogOK();
   bool scriptLogExists() const { return m_scriptLogExists; }
   // -2 without _scriptlog, -1 without a row for the name, else the recorded status.

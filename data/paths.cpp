@@ -14,6 +14,13 @@
 namespace zelvik {
 
 namespace {
+QString withSlash(QString folder) {
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+bool isFolder(const QString& path) { return QFileInfo(path).isDir(); }
+
 // Opened without following a link, so what is checked is the folder itself.
 int openOwnFolder(const QByteArray& path) {
   if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return -1;
@@ -61,10 +68,35 @@ QString programFilePath() {
   return path.isEmpty() ? QStringLiteral("zelvik-cashflow") : path;
 }
 
-QString programFolder() {
-  QString dir = QFileInfo(programFilePath()).absolutePath();
-  if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-  return dir;
+QString programFolder() { return withSlash(QFileInfo(programFilePath()).absolutePath()); }
+
+ProgramLayout ProgramLayout::of(const QString& programFolder, const QString& configFolder) {
+  ProgramLayout layout;
+  layout.programFolder = withSlash(programFolder);
+  layout.dataFolder = layout.programFolder;
+  layout.configFolder = withSlash(configFolder);
+  if (isFolder(layout.programFolder + QStringLiteral("database_scripts"))) return layout;
+  const QString shared = QDir::cleanPath(layout.programFolder + QStringLiteral(ZELVIK_DATA_FROM_PROGRAM));
+  if (isFolder(shared)) {
+    layout.dataFolder = withSlash(shared);
+    layout.installed = true;
+  }
+  return layout;
+}
+
+const ProgramLayout& ProgramLayout::current() {
+  static const ProgramLayout layout = of(zelvik::programFolder());
+  return layout;
+}
+
+QString ProgramLayout::configFile(const QString& name) const {
+  const QString beside = programFolder + name;
+  return QFileInfo::exists(beside) ? beside : configFolder + name;
+}
+
+QString ProgramLayout::userFilesFolder() const {
+  if (!installed && QFileInfo(programFolder).isWritable()) return programFolder;
+  return QDir::homePath();
 }
 
 QString GetProgramTempFolder() {

@@ -389,7 +389,17 @@ void setErrorLogPath(const QString& path) { errorLogOverride() = path; }
 QString errorLogPath() {
   if (!errorLogOverride().isEmpty()) return errorLogOverride();
   const QFileInfo program(programFilePath());
-  return program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".log");
+  const QString name = program.completeBaseName() + QStringLiteral(".log");
+  // An installed program's folder belongs to the system, also for root: the log goes to
+  // the user's working folder.
+  if (ProgramLayout::current().installed) {
+    try {
+      return GetProgramTempFolder() + name;
+    } catch (const TempFolderError&) {
+      return {};
+    }
+  }
+  return program.absolutePath() + QLatin1Char('/') + name;
 }
 
 void WriteErrorLog(const QString& text) {

@@ -75,7 +75,7 @@ void appendRowLine(QString& text, Dataset& rows, int row, QChar separator) {
 
 }  // namespace
 
-QString SpreadsheetTemplatePath() { return programFolder() + QStringLiteral("ures.ods"); }
+QString SpreadsheetTemplatePath() { return ProgramLayout::current().spreadsheetTemplate(); }
 
 // The frame of every export: the abort request cleared, the other buttons off, the
 // busy cursor, "Leállítás" on; everything back at the end however the export ends.
@@ -260,14 +260,14 @@ bool ExportWindowForm::stepRow(int row, ExportRun& run) {
 }
 
 void ExportWindowForm::csvClicked() {
-  const QString chosen = Dialogs::instance().saveFileName(QStringLiteral("Export"), programFolder(),
+  const QString chosen = Dialogs::instance().saveFileName(QStringLiteral("Export"), ProgramLayout::current().userFilesFolder(),
                                                           QStringLiteral("Comma Separated Values File (*.csv)"));
   if (chosen.isEmpty()) return;
   exportText(withDefaultSuffix(chosen, QStringLiteral("csv")));
 }
 
 void ExportWindowForm::odtClicked() {
-  const QString chosen = Dialogs::instance().saveFileName(QStringLiteral("Export"), programFolder(),
+  const QString chosen = Dialogs::instance().saveFileName(QStringLiteral("Export"), ProgramLayout::current().userFilesFolder(),
                                                           QStringLiteral("OpenOffice Calc (*.ods)"));
   if (chosen.isEmpty()) return;
   exportSpreadsheet(withDefaultSuffix(chosen, QStringLiteral("ods")));

@@ -77,7 +77,8 @@ class ExportWindowForm : public QDialog, public SqlExporter {
   bool m_running = false;
 };
 
-// The spreadsheet template beside the program: its styles go into every exported sheet.
+// The spreadsheet template the program ships ("ures.ods"): its styles go into every
+// exported sheet.
 QString SpreadsheetTemplatePath();
 
 }  // namespace zelvik

@@ -13,10 +13,11 @@ ZELVIK_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-5compat-dev
   libpq-dev postgresql-15 postgresql-client-15
   libgtest-dev libgmock-dev
-  libzip-dev libsane-dev sane-utils libxlsxwriter-dev
-  xvfb xauth fonts-liberation imagemagick poppler-utils
+  libzip-dev libsane-dev sane-utils libxlsxwriter-dev libharfbuzz-dev libfontconfig-dev
+  xvfb xauth fonts-liberation fonts-urw-base35 imagemagick poppler-utils qpdf
   qt6-translations-l10n
   libreoffice-calc-nogui
+  dpkg-dev zip librsvg2-bin desktop-file-utils man-db
 )
 
 log() { printf '\033[1m== %s\033[0m\n' "$*" >&2; }
@@ -24,11 +25,11 @@ die() { printf 'error: %s\n' "$*" >&2; exit 1; }
 
 is_root() { [ "$(id -u)" -eq 0 ]; }
 
-# ensure_packages [package...]: installs the Debian packages that are missing, by default
-# those of ZELVIK_PACKAGES (root directly, others through sudo).
+# ensure_packages [package...]: installs those of the named packages (default: all of
+# ZELVIK_PACKAGES) that are missing, as root directly, otherwise through sudo.
 ensure_packages() {
-  local wanted=("$@") missing=() pkg
-  [ ${#wanted[@]} -gt 0 ] || wanted=("${ZELVIK_PACKAGES[@]}")
+  local missing=() pkg wanted=("$@")
+  [ $# -gt 0 ] || wanted=("${ZELVIK_PACKAGES[@]}")
   for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done
@@ -98,27 +99,33 @@ pg_stop() {
 }
 
 # The program's own update scripts, each in one transaction and recorded as the
-# program records them, so a later start does not run them again.
+# program records them, so a later start does not run them again. Run as ROLE when
+# one is given, so that role owns what they create, as the program's role would.
 apply_update_scripts() {
-  local db="$1" script name
+  local db="$1" role="${2:-$PGUSER}" script name
   for script in "$ZELVIK_ROOT"/database_scripts/*.sql; do
     [ -e "$script" ] || continue
     name="$(basename "$script")"
-    psql -q -X -v ON_ERROR_STOP=1 -1 -d "$db" -f "$script" >/dev/null
-    psql -q -X -v ON_ERROR_STOP=1 -d "$db" -v name="$name" >/dev/null <<'SQL'
+    PGUSER="$role" psql -q -X -v ON_ERROR_STOP=1 -1 -d "$db" -f "$script" >/dev/null
+    PGUSER="$role" psql -q -X -v ON_ERROR_STOP=1 -d "$db" -v name="$name" >/dev/null <<'SQL'
 INSERT INTO _scriptlog (script, statusz)
   SELECT :'name', 1 WHERE NOT EXISTS (SELECT 1 FROM _scriptlog WHERE script = :'name');
 SQL
   done
 }
 
-# load_database NAME [with-demo]: the commercial schema, the update scripts and, when
-# asked, the demo company.
+# load_database NAME [with-demo] [ROLE]: the commercial schema, the update scripts and,
+# when asked, the demo company. With ROLE, an ordinary role that exists already, the
+# database is set up as the README says for a company's server: the role gets the
+# grants of db/program_role.sql and runs the update scripts itself.
 load_database() {
-  local db="$1" demo="${2:-}"
+  local db="$1" demo="${2:-}" role="${3:-}"
   psql -q -X -v ON_ERROR_STOP=1 -d postgres -c "CREATE DATABASE \"$db\"" >/dev/null
   psql -q -X -v ON_ERROR_STOP=1 -d "$db" -f "$ZELVIK_ROOT/db/schema.sql" >/dev/null
-  apply_update_scripts "$db"
+  if [ -n "$role" ]; then
+    psql -q -X -v ON_ERROR_STOP=1 -d "$db" -v role="$role" -f "$ZELVIK_ROOT/db/program_role.sql" >/dev/null
+  fi
+  apply_update_scripts "$db" "${role:-$PGUSER}"
   if [ -n "$demo" ]; then
     psql -q -X -v ON_ERROR_STOP=1 -d "$db" -f "$ZELVIK_ROOT/db/demo.sql" >/dev/null
   fi

@@ -111,7 +111,10 @@ TEST(SettingsLocationsCurrent, UsesXdgDataHomeOrTheHomeFolderAndEtc) {
   EXPECT_EQ(current.mainFile(), QStringLiteral("/srv/adatok/Korvanet/Dorvex2007/") +
                                     settingsSubFolder(programFolder()) + QStringLiteral("/Dorvex.ini"));
   EXPECT_EQ(current.machineFallback(), QStringLiteral("/etc/Dorvex_machine_sp.ini"));
-  EXPECT_EQ(current.mainFallback(), programFolder() + QStringLiteral("Dorvex.ini"));
+  // The test program has no Dorvex.ini beside it: an administrator's preset is next.
+  EXPECT_EQ(current.configFolder, QStringLiteral("/etc/zelvik-cashflow/"));
+  EXPECT_EQ(current.mainFallback(), QStringLiteral("/etc/zelvik-cashflow/Dorvex.ini"));
+  EXPECT_FALSE(current.installed);
 
   qunsetenv("XDG_DATA_HOME");
   EXPECT_EQ(SettingsLocations::current().dataHome, QDir::homePath() + QStringLiteral("/.local/share"));
@@ -499,6 +502,47 @@ TEST_F(SettingsTest, SaveDirFallsBackToTheProgramsSaveFolderAndIsCreated) {
     EXPECT_TRUE(QFileInfo(c.expected).isDir());
   }
   EXPECT_FALSE(QFileInfo::exists(root.path() + QStringLiteral("/nincs/ilyen"))) << "a gone folder is not recreated";
+}
+
+// An administrator presets the connection for every user of a workstation: a user's first
+// start reads it, and the save writes the user's own file and leaves the preset alone.
+TEST_F(SettingsTest, TheAdministratorsPresetIsReadUntilTheUserHasOwnSettings) {
+  where.configFolder = root.path() + QStringLiteral("/etc/zelvik-cashflow/");
+  const QString presetPath = where.configFolder + QStringLiteral("Dorvex.ini");
+  const QByteArray preset =
+      iniBytes({"[DataBase]", "Host=db.ceg.hu", "Database=Ceg_Adat", "User=cashflow", "Port=5433"});
+  writeBytes(presetPath, preset);
+  ASSERT_TRUE(LoadMachineSettings(where));
+  EXPECT_EQ(MachineSettings().Host, QStringLiteral("db.ceg.hu"));
+  EXPECT_EQ(MachineSettings().Database, QStringLiteral("Ceg_Adat"));
+  EXPECT_EQ(MachineSettings().User, QStringLiteral("cashflow"));
+  EXPECT_EQ(MachineSettings().Port, QStringLiteral("5433"));
+  EXPECT_EQ(MachineSettings().Password, MachineSettingsData{}.Password);
+
+  MachineSettings().Password = QStringLiteral("titok");
+  ASSERT_TRUE(SaveMachineSettings(where));
+  EXPECT_EQ(readBytes(presetPath), preset);
+  const IniDocument own = readIni(where.mainFile());
+  EXPECT_EQ(own.value(QStringLiteral("DataBase"), QStringLiteral("Host")), QStringLiteral("db.ceg.hu"));
+  EXPECT_EQ(own.value(QStringLiteral("DataBase"), QStringLiteral("Password")), QStringLiteral("titok"));
+
+  // The program folder's own file still comes before the preset.
+  ASSERT_TRUE(QFile::remove(where.mainFile()));
+  writeBytes(where.programFolder + QStringLiteral("Dorvex.ini"), iniBytes({"[DataBase]", "Host=masik.gep"}));
+  ASSERT_TRUE(LoadMachineSettings(where));
+  EXPECT_EQ(MachineSettings().Host, QStringLiteral("masik.gep"));
+}
+
+// The folder of an installed program belongs to the system: neither loading nor saving
+// the settings creates anything there, also for an account that could.
+TEST_F(SettingsTest, AnInstalledProgramsFolderIsNeverWritten) {
+  where.installed = true;
+  ASSERT_TRUE(LoadMachineSettings(where));
+  EXPECT_EQ(MachineSettings().SaveDir, where.settingsFolder() + QStringLiteral("save"));
+  EXPECT_TRUE(QFileInfo(MachineSettings().SaveDir).isDir());
+  ASSERT_TRUE(SaveMachineSettings(where));
+  EXPECT_TRUE(QDir(where.programFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(where.mainFile()));
 }
 
 TEST_F(SettingsTest, SaveFolderThatCannotBeCreatedIsIgnored) {
@@ -970,7 +1014,8 @@ class NetworkTest : public ::testing::Test {
 TEST_F(NetworkTest, DefaultTimeOutsAndProxyFile) {
   EXPECT_EQ(PublicIpQuery{}.timeoutMs, 3000);
   EXPECT_EQ(ProxyCheck{}.timeoutMs, 1000);
-  EXPECT_EQ(ProxyCheck{}.configPath, programFolder() + QStringLiteral("proxy.cfg"));
+  // The test program has no proxy.cfg beside it: the administrator's is the one asked.
+  EXPECT_EQ(ProxyCheck{}.configPath, QStringLiteral("/etc/zelvik-cashflow/proxy.cfg"));
 }
 
 TEST_F(NetworkTest, ProxyConfigIsReadFromTheConfigSection) {

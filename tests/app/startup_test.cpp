@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -248,6 +249,56 @@ TEST(InstallationSettingsTest, MissingKeysKeepTheDefaultsAndAnEmptyKeyStaysEmpty
   EXPECT_EQ(read.downloadUser, QStringLiteral("ugyfel"));
   EXPECT_EQ(read.updaterFile, defaults.updaterFile);
   EXPECT_TRUE(read.remoteHelpCommand.isEmpty());
+}
+
+// The administrator's file sets the installation; a file beside the program (a copy of
+// its own, the demo) changes only the keys it names.
+TEST(InstallationSettingsTest, TheAdministratorsFileIsReadFirstAndTheProgramsKeysWin) {
+  test::OwnTempFolder folder;
+  const ProgramLayout layout =
+      ProgramLayout::of(folder.path() + QStringLiteral("/program"), folder.path() + QStringLiteral("/etc"));
+  ASSERT_EQ(installationSettingsPaths(layout),
+            (QStringList{folder.path() + QStringLiteral("/etc/installation.ini"),
+                         folder.path() + QStringLiteral("/program/installation.ini")}));
+  ASSERT_TRUE(QDir().mkpath(layout.configFolder) && QDir().mkpath(layout.programFolder));
+  ASSERT_TRUE(replaceFile(layout.configFolder + QStringLiteral("installation.ini"),
+                          "; the defaults stay where a key is commented out\r\n[Installation]\r\n"
+                          ";PublicAddressUrl=http://nem.ez\r\nHostedServer=db.ceg.hu\r\nSupportPhone=+36 1 111 1111\r\n"));
+  const InstallationSettings defaults;
+  InstallationSettings read = ReadInstallationSettings(installationSettingsPaths(layout));
+  EXPECT_EQ(read.hostedServerName, QStringLiteral("db.ceg.hu"));
+  EXPECT_EQ(read.supportPhone, QStringLiteral("+36 1 111 1111"));
+  EXPECT_EQ(read.publicAddressBaseUrl, defaults.publicAddressBaseUrl);
+
+  ASSERT_TRUE(replaceFile(layout.programFolder + QStringLiteral("installation.ini"),
+                          "[Installation]\r\nPublicAddressUrl=\r\nSupportPhone=+36 1 222 2222\r\n"));
+  read = ReadInstallationSettings(installationSettingsPaths(layout));
+  EXPECT_EQ(read.hostedServerName, QStringLiteral("db.ceg.hu"));
+  EXPECT_EQ(read.supportPhone, QStringLiteral("+36 1 222 2222"));
+  EXPECT_TRUE(read.publicAddressBaseUrl.isEmpty());
+  EXPECT_EQ(read.remoteHelpCommand, defaults.remoteHelpCommand);
+}
+
+// The package's file lists every key commented out with the program's own value, so
+// an administrator who takes a line in changes nothing until the value is edited.
+TEST(InstallationSettingsTest, ThePackagesFileShowsEveryKeyWithTheProgramsValue) {
+  QFile shipped(QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR)).filePath(QStringLiteral("../../packaging/installation.ini")));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(shipped.readAll());
+  EXPECT_TRUE(ReadInstallationSettings(shipped.fileName()) == InstallationSettings{});
+
+  static const QRegularExpression commentedKey(QStringLiteral("^;([A-Za-z]+=)"), QRegularExpression::MultilineOption);
+  QString uncommented = text;
+  uncommented.replace(commentedKey, QStringLiteral("\\1"));
+  const QStringList keys{"PublicAddressUrl", "ProxyTestUrl", "HostedServer", "SupportPhone",
+                         "OnlineHelpSite", "UpdaterUrl", "UpdaterFile", "DownloadUser",
+                         "DownloadPassword", "RemoteHelpCommand", "RemoteHelpUrl"};
+  for (const QString& key : keys)
+    EXPECT_TRUE(uncommented.contains(QStringLiteral("\n") + key + QLatin1Char('='))) << key.toStdString();
+  test::OwnTempFolder folder;
+  const QString path = folder.path() + QStringLiteral("/installation.ini");
+  ASSERT_TRUE(replaceFile(path, uncommented.toUtf8()));
+  EXPECT_TRUE(ReadInstallationSettings(path) == InstallationSettings{});
 }
 
 TEST(PrinterCheck, NoPrinterAtAllShowsTheMessageOnce) {

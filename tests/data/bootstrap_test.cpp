@@ -79,6 +79,18 @@ TEST_F(BootstrapTest, NewScriptsRunOnceEachAndAreDeletedAtTheNextStart) {
   EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM proba_a")), QStringLiteral("1"));
 }
 
+// An installed program's scripts belong to its package: they stay, and their record
+// alone keeps them from running again.
+TEST_F(BootstrapTest, AnInstallationsScriptsStayAndRunOnlyOnce) {
+  script(QStringLiteral("egyszer.sql"), "INSERT INTO deviza (nev) VALUES ('X2');");
+  for (int start = 0; start < 3; ++start)
+    ASSERT_TRUE(dm.QueryingUpdateScript(folder.path(), TDM::RecordedScripts::Kept));
+  EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM deviza WHERE nev = 'X2'")), QStringLiteral("1"));
+  EXPECT_EQ(status(QStringLiteral("egyszer.sql")), QStringLiteral("1"));
+  EXPECT_TRUE(exists(QStringLiteral("egyszer.sql")));
+  EXPECT_EQ(dialogs.calls().size(), 0u);
+}
+
 TEST_F(BootstrapTest, AFailingScriptLeavesNothingBehindAndIsNotRetried) {
   script(QStringLiteral("hibas.sql"), "CREATE TABLE proba_felig (kod serial);\nCREATE TABLE (;");
   const qint64 logBefore = QFileInfo(errorLogPath()).size();

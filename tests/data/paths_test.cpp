@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <ostream>
+#include <string>
 
 #include "data/paths.h"
 #include "data/text_file.h"
@@ -109,4 +111,59 @@ TEST_F(ProgramTempFolder, FilesAreWrittenThereWithoutFollowingAPlantedLink) {
   EXPECT_TRUE(S_ISREG(info.st_mode)) << "the link itself was replaced";
   EXPECT_EQ(info.st_mode & 07777, 0600u);
   EXPECT_EQ(contents(dump), QByteArray("select 1\r\n"));
+}
+
+namespace {
+struct LayoutCase {
+  const char* name;
+  bool scriptsBeside;    // "database_scripts" beside the program
+  bool sharedData;       // <prefix>/share/zelvik-cashflow beside its bin folder
+  bool installed;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramLayoutTest : public ::testing::TestWithParam<LayoutCase> {
+ protected:
+  test::OwnTempFolder own;
+};
+}  // namespace
+
+// The same program file finds its data beside itself in a folder of its own, and in the
+// shared data folder once a package (or a folder a package was unpacked into) holds it.
+TEST_P(ProgramLayoutTest, FindsWhereItsDataLies) {
+  const LayoutCase& c = GetParam();
+  const QString prefix = own.path() + QStringLiteral("/gyoker/usr");
+  const QString bin = prefix + QStringLiteral("/bin");
+  const QString shared = prefix + QStringLiteral("/share/zelvik-cashflow");
+  ASSERT_TRUE(QDir().mkpath(bin));
+  if (c.scriptsBeside) ASSERT_TRUE(QDir().mkpath(bin + QStringLiteral("/database_scripts")));
+  if (c.sharedData) ASSERT_TRUE(QDir().mkpath(shared + QStringLiteral("/database_scripts")));
+
+  const ProgramLayout layout = ProgramLayout::of(bin, own.path() + QStringLiteral("/etc/zelvik-cashflow"));
+  EXPECT_EQ(layout.programFolder, bin + QLatin1Char('/'));
+  EXPECT_EQ(layout.installed, c.installed);
+  EXPECT_EQ(layout.dataFolder, (c.installed ? shared : bin) + QLatin1Char('/'));
+  EXPECT_EQ(layout.scriptFolder(), layout.dataFolder + QStringLiteral("database_scripts/"));
+  EXPECT_EQ(layout.spreadsheetTemplate(), layout.dataFolder + QStringLiteral("ures.ods"));
+  EXPECT_EQ(layout.configFolder, own.path() + QStringLiteral("/etc/zelvik-cashflow/"));
+  // A save dialog of an installed program never starts in the system's bin folder.
+  EXPECT_EQ(layout.userFilesFolder(), c.installed ? QDir::homePath() : layout.programFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ProgramLayoutTest,
+    ::testing::Values(LayoutCase{"ownFolder", true, false, false}, LayoutCase{"installed", false, true, true},
+                      LayoutCase{"ownScriptsWinOverAnInstallationBelow", true, true, false},
+                      LayoutCase{"nothingShipped", false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramLayoutConfigFile, TheFileBesideTheProgramWinsOverTheAdministrators) {
+  test::OwnTempFolder own;
+  const ProgramLayout layout =
+      ProgramLayout::of(own.path() + QStringLiteral("/program"), own.path() + QStringLiteral("/etc"));
+  ASSERT_TRUE(QDir().mkpath(layout.programFolder));
+  EXPECT_EQ(layout.configFile(QStringLiteral("proxy.cfg")), own.path() + QStringLiteral("/etc/proxy.cfg"));
+  ASSERT_TRUE(replaceFile(layout.programFolder + QStringLiteral("proxy.cfg"), "[Config]\r\n"));
+  EXPECT_EQ(layout.configFile(QStringLiteral("proxy.cfg")), layout.programFolder + QStringLiteral("proxy.cfg"));
 }

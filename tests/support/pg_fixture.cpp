@@ -36,7 +36,9 @@ ConnectionParams TestDatabase::serverParams(const QString& database) {
 TestDatabase::TestDatabase(Template from) {
   if (env("PGHOST").isEmpty() || env("ZELVIK_TEST_TEMPLATE").isEmpty())
     throw std::runtime_error("No test server: run the tests with scripts/test.sh, which starts one.");
-  const QString source = from == Template::Demo ? env("ZELVIK_DEMO_TEMPLATE") : env("ZELVIK_TEST_TEMPLATE");
+  const QString source = from == Template::Demo    ? env("ZELVIK_DEMO_TEMPLATE")
+                         : from == Template::Schema ? env("ZELVIK_TEST_TEMPLATE")
+                                                    : QStringLiteral("template0");
   m_name = QStringLiteral("t_%1_%2").arg(getpid()).arg(counter.fetchAndAddRelaxed(1));
   execOn(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, source));
 }

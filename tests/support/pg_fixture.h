@@ -12,7 +12,8 @@ namespace zelvik::test {
 // adds the demo company). Dropped again when the object goes.
 class TestDatabase {
  public:
-  enum class Template { Schema, Demo };
+  // Empty: a new database with nothing in it, for a test that loads what it needs.
+  enum class Template { Schema, Demo, Empty };
 
   explicit TestDatabase(Template from = Template::Schema);
   ~TestDatabase();
