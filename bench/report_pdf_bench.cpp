@@ -10,9 +10,13 @@
 //         placing the columns, the layout pass of the pages and the PDF drawing.
 //   text: every checked column's plain text of every row, quoted and joined, encoded in
 //         code page 1250; the query is closed again afterwards.
-//   Qt:   the same PDF once more through Qt's PDF writer (ZELVIK_PDF_WRITER=qt), the
-//         way it was written before the report had a writer of its own.
 // The runs alternate, so a slower moment of the machine falls on all of them.
+//
+// Then the drawing alone, of the same laid-out pages, alternating as well:
+//   report's writer: the pages drawn by the page painter on the report's PDF device, the
+//         fonts cut down and the file written through a temporary file and a rename.
+//   Qt's writer: the same pages printed on a QPrinter that writes a PDF file (what Qt's
+//         PDF writer gives), as the report wrote its PDFs before it had a writer of its own.
 //
 //   bench_report_pdf [rows] [repeats]
 //
@@ -21,6 +25,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -133,18 +138,9 @@ int main(int argc, char** argv) {
     panel.Export->trigger();
     return timer.nsecsElapsed() / 1e6;
   };
-  const auto qtWriter = [](bool on) {
-    if (on)
-      qputenv("ZELVIK_PDF_WRITER", "qt");
-    else
-      qunsetenv("ZELVIK_PDF_WRITER");
-  };
-  std::vector<double> pdfMs, qtMs, csvMs;
+  std::vector<double> pdfMs, csvMs;
   for (int i = 0; i < repeats; ++i) {
     pdfMs.push_back(timed(pdf));
-    qtWriter(true);
-    qtMs.push_back(timed(pdf));
-    qtWriter(false);
     csvMs.push_back(timed(csv));
   }
   // Where the PDF's time goes, once more step by step.
@@ -157,25 +153,33 @@ int main(int argc, char** argv) {
   report::Document document;
   report::layout({&list.report}, document);
   const double layoutMs = step.nsecsElapsed() / 1e6;
-  step.restart();
-  report::writePdf(document, pdf);
-  const double drawMs = step.nsecsElapsed() / 1e6;
+  const QString qtPdf = folder.filePath(QStringLiteral("lista-qt.pdf"));
+  std::vector<double> drawMs, qtDrawMs;
+  bool drawn = true;
+  for (int i = 0; i < repeats; ++i) {
+    step.restart();
+    drawn = report::writePdf(document, pdf) && drawn;
+    drawMs.push_back(step.nsecsElapsed() / 1e6);
+    step.restart();
+    QPrinter printer(QPrinter::HighResolution);
+    report::setupPrinter(printer, document);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(qtPdf);
+    drawn = report::print(document, printer) && drawn;
+    qtDrawMs.push_back(step.nsecsElapsed() / 1e6);
+  }
   const qint64 ownBytes = QFileInfo(pdf).size();
-  qtWriter(true);
-  step.restart();
-  report::writePdf(document, pdf);
-  const double qtDrawMs = step.nsecsElapsed() / 1e6;
-  const qint64 qtBytes = QFileInfo(pdf).size();
-  qtWriter(false);
+  const qint64 qtBytes = QFileInfo(qtPdf).size();
   Dialogs::install(nullptr);
-  const bool written = QFileInfo(pdf).size() > 0 && QFileInfo(csv).size() > 0 && dialogs.calls().size() == 3u * repeats;
+  const bool written =
+      drawn && ownBytes > 0 && QFileInfo(csv).size() > 0 && qtBytes > 0 && dialogs.calls().size() == 2u * repeats;
   std::printf("rows:                         %d (%d pages)\n", rows, int(panel.lastDocument().pages.size()));
   std::printf("text export (median of %d):    %.1f ms\n", repeats, median(csvMs));
   std::printf("PDF from the panel (median):  %.1f ms   ratio %.2f (goal <= 5)\n", median(pdfMs),
               median(pdfMs) / median(csvMs));
-  std::printf("PDF through Qt's writer:      %.1f ms   ratio %.2f\n", median(qtMs), median(qtMs) / median(csvMs));
-  std::printf("  of which: open and measure %.1f ms, layout %.1f ms, PDF writing %.1f ms (Qt's: %.1f ms)\n", prepareMs,
-              layoutMs, drawMs, qtDrawMs);
+  std::printf("  of which: open and measure %.1f ms, layout %.1f ms\n", prepareMs, layoutMs);
+  std::printf("drawing the pages (median of %d): report's writer %.1f ms, Qt's writer %.1f ms   ratio %.2f\n", repeats,
+              median(drawMs), median(qtDrawMs), median(qtDrawMs) / median(drawMs));
   std::printf("  file sizes: %lld bytes (Qt's writer: %lld bytes)\n", static_cast<long long>(ownBytes),
               static_cast<long long>(qtBytes));
   if (!written) std::fprintf(stderr, "a file was not written or a message was shown\n");

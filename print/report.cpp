@@ -1,8 +1,10 @@
 #include "print/report.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -80,8 +82,15 @@ int FontMeasure::slotOf(char16_t c) {
   return -1;
 }
 
+char16_t FontMeasure::letterOf(int slot) {
+  if (slot < 0x180) return char16_t(slot);
+  if (slot < 0x198) return char16_t(0x2010 + (slot - 0x180));
+  if (slot < 0x1C7) return char16_t(0x2030 + (slot - 0x198));
+  return char16_t(0x20A0 + (slot - 0x1C7));
+}
+
 FontMeasure::FontMeasure(const QFont& font)
-    : m_metrics(font, measuringDevice()), m_raw(QRawFont::fromFont(QFont(font, measuringDevice()))) {
+    : m_font(font, measuringDevice()), m_metrics(m_font), m_raw(QRawFont::fromFont(m_font)) {
   std::fill(std::begin(m_advances), std::end(m_advances), 0);
   std::fill(std::begin(m_glyphs), std::end(m_glyphs), 0);
   m_glyphsAlone = m_raw.isValid() && plainGlyphs(font);
@@ -105,13 +114,25 @@ quint32 FontMeasure::glyphOf(QChar c) const {
   return m_raw.glyphIndexesForChars(&c, 1, &glyph, &count) && count == 1 ? glyph : 0;
 }
 
+// Shaping the pair gives the kerning of the font's table and of its positioning rules
+// alike, and tells a ligature.
 double FontMeasure::kerning(int left, int right) const {
   float& known = m_kerning[left * kSlots + right];
   if (std::isnan(known)) {
-    const quint32 pair[2] = {m_glyphs[left], m_glyphs[right]};
-    QPointF advances[2];
-    m_raw.advancesForGlyphIndexes(pair, advances, 2, QRawFont::KernedAdvances);
-    known = float(advances[0].x() - m_advances[left]);
+    known = std::numeric_limits<float>::infinity();
+    const QChar pair[2] = {QChar(letterOf(left)), QChar(letterOf(right))};
+    QTextLayout layout(QString(pair, 2), m_font, measuringDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = line.isValid() ? layout.glyphRuns() : QList<QGlyphRun>();
+    if (runs.size() == 1 && runs.front().glyphIndexes() == QList<quint32>{m_glyphs[left], m_glyphs[right]}) {
+      const QList<QPointF> positions = runs.front().positions();
+      known = float(positions[1].x() - positions[0].x() - m_advances[left]);
+    }
   }
   return known;
 }
@@ -121,25 +142,20 @@ bool FontMeasure::glyphsOf(const QString& text, QVarLengthArray<quint32, 128>& g
   if (!m_glyphsAlone) return false;
   glyphs.resize(text.size());
   advances.resize(text.size());
-  bool tabulated = true;
   int previous = -1;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const int slot = slotOf(text[i].unicode());
-    if (slot < 0 || m_glyphs[slot] == 0) {
-      if (!standsAlone(text[i].unicode())) return false;
-      glyphs[i] = glyphOf(text[i]);
-      if (glyphs[i] == 0) return false;
-      tabulated = false;
-      continue;
-    }
+    if (slot < 0 || m_glyphs[slot] == 0) return false;
     glyphs[i] = m_glyphs[slot];
     advances[i] = QPointF(m_advances[slot], 0);
-    if (tabulated && previous >= 0) advances[i - 1].rx() += kerning(previous, slot);
+    if (previous >= 0) {
+      const double kerned = kerning(previous, slot);
+      if (std::isinf(kerned)) return false;
+      advances[i - 1].rx() += kerned;
+    }
     previous = slot;
   }
-  // Letters beyond the tables: the font gives the advances and their kerning.
-  return tabulated || m_raw.advancesForGlyphIndexes(glyphs.constData(), advances.data(), int(glyphs.size()),
-                                                    QRawFont::KernedAdvances);
+  return true;
 }
 
 double FontMeasure::width(const QString& text) const {

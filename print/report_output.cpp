@@ -1,3 +1,4 @@
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QGlyphRun>
@@ -8,7 +9,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <cmath>
@@ -37,26 +37,24 @@ QFont deviceFont(const QFont& font, double deviceDpi) {
   return scaled;
 }
 
-// Draws the lines of the slice of a rich text that this page shows, each whole line
-// once: a line cut at a page's edge would read on neither page.
+// Draws the slice of a rich text that this page shows, with its tables, lists, rules,
+// images and backgrounds as the text's layout draws them. A line is drawn on the page
+// that holds it whole: the layout cuts pages between lines, and the lines that end or
+// begin at the slice's edges belong to the pages before and after. What reaches over
+// the edges (a table's frame, a paragraph's background) is clipped there.
 void paintRichText(QPainter& painter, const PageItem& item) {
   QTextDocument document;
   setUpTextDocument(document, item.text, item.font, item.rect.width());
   document.size();  // lays out every line: a long text is otherwise laid out a part at a time
-  const double from = item.textTop - 0.5;
-  const double to = item.textTop + item.rect.height() + 0.5;
+  // Nothing is clipped across: a wide table shows whole.
+  constexpr double kWide = 1e5;
   painter.save();
   painter.translate(item.rect.left(), item.rect.top() - item.textTop);
-  painter.setPen(item.color);
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    const QTextLayout* lines = block.layout();
-    const QPointF position = blockOrigin(document, block);
-    for (int i = 0; i < lines->lineCount(); ++i) {
-      const QTextLine line = lines->lineAt(i);
-      const double top = position.y() + line.y();
-      if (top >= from && top + line.height() <= to) line.draw(&painter, position);
-    }
-  }
+  painter.setClipRect(QRectF(-kWide, item.textTop - 0.5, 2 * kWide, item.rect.height() + 1), Qt::IntersectClip);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.clip = QRectF(-kWide, item.textTop + 0.5, 2 * kWide, std::max(0.0, item.rect.height() - 1));
+  context.palette.setColor(QPalette::Text, item.color);
+  document.documentLayout()->draw(&painter, context);
   painter.restore();
 }
 
@@ -88,7 +86,8 @@ bool paintDocument(const Document& document, QPrinter& printer, QPainter& painte
 // thousands of them. Glyphs are placed on whole device dots, which keeps the page streams
 // short (a dot of a 1200-dpi page is 0.02 mm). Spaces leave no ink and are left out; text
 // extraction sees the gap. The preview records its pages as pictures, which keep a glyph
-// run as outlines: there every text is drawn as a text.
+// run as outlines: there every text is drawn as a text. The report's PDF writer takes the
+// glyphs of each text as they are, with their letters.
 class TextPainter {
  public:
   TextPainter(QPainter& painter, double deviceDpi)
@@ -96,11 +95,19 @@ class TextPainter {
         m_base(painter.worldTransform()),
         m_dpi(deviceDpi),
         m_scale(deviceDpi / kPixelsPerInch),
-        m_glyphRuns(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) {}
+        m_glyphRuns(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf),
+        m_glyphDevice(dynamic_cast<GlyphDevice*>(painter.device())) {}
 
   void add(const PageItem& item) {
     if (m_last == nullptr || m_last->font != item.font || m_last->color != item.color) m_last = &runOf(item);
     const FontMeasure& measure = *m_last->measure;
+    if (m_glyphDevice) {
+      if (measure.glyphsOf(item.text, m_glyphs, m_advances))
+        drawOnGlyphDevice(item, measure);
+      else
+        drawShaped(item, measure);
+      return;
+    }
     if (!m_glyphRuns || !measure.glyphsOf(item.text, m_glyphs, m_advances)) {
       drawShaped(item, measure);
       return;
@@ -183,6 +190,20 @@ class TextPainter {
     return {x, item.rect.top() + (item.rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent()};
   }
 
+  void drawOnGlyphDevice(const PageItem& item, const FontMeasure& measure) {
+    double width = 0;
+    for (const QPointF& advance : m_advances) width += advance.x();
+    const QPointF origin = originOf(item, measure, width);
+    m_xs.resize(m_glyphs.size());
+    double x = origin.x();
+    for (qsizetype i = 0; i < m_glyphs.size(); ++i) {
+      m_xs[i] = x;
+      x += m_advances[i].x();
+    }
+    m_glyphDevice->drawGlyphs(m_painter, measure.rawFont(), item.color, m_glyphs.constData(), m_xs.constData(),
+                              m_glyphs.size(), origin.y(), item.text);
+  }
+
   // A text that needs shaping, or a font that decorates its letters, is drawn as a text.
   void drawShaped(const PageItem& item, const FontMeasure& measure) {
     flush();
@@ -203,10 +224,12 @@ class TextPainter {
   double m_dpi;
   double m_scale;
   bool m_glyphRuns;
+  GlyphDevice* m_glyphDevice;
   std::deque<Run> m_runs;
   Run* m_last = nullptr;
   QVarLengthArray<quint32, 128> m_glyphs;
   QVarLengthArray<QPointF, 128> m_advances;
+  QVarLengthArray<double, 128> m_xs;
   bool m_queued = false;
   QRectF m_pending;               // where the queued glyphs are drawn
   const QFont* m_font = nullptr;  // the painter's font and pen as texts drawn apart left them
@@ -272,38 +295,6 @@ bool writeThroughTemporary(const QString& fileName, const std::function<bool(con
   }
   temporary.setAutoRemove(false);
   return true;
-}
-
-bool writeQtPdf(const Document& document, const QString& fileName, QString* error) {
-  return writeThroughTemporary(
-      fileName,
-      [&](const QString& temporaryName) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(temporaryName);
-        printer.setDocName(document.title);
-        printer.setCreator(QStringLiteral("Zelvik CashFlow"));
-        if (!document.pages.empty()) printer.setPageLayout(pageLayoutOf(document.pages.front().size));
-        printer.setFullPage(true);
-        QPainter painter;
-        if (!painter.begin(&printer)) return false;
-        const bool painted = paintDocument(document, printer, painter);
-        return painter.end() && painted && QFileInfo(temporaryName).size() > 0;
-      },
-      error);
-}
-
-bool ownPdfWriterDraws(const Document& document) {
-  if (qgetenv("ZELVIK_PDF_WRITER") == "qt") return false;
-  for (const Page& page : document.pages)
-    for (const PageItem& item : page.items)
-      if (item.kind == PageItem::Kind::RichText && !plainRichText(item.text)) return false;
-  return true;
-}
-
-bool writePdf(const Document& document, const QString& fileName, QString* error) {
-  const QByteArray bytes = ownPdfWriterDraws(document) ? pdfOf(document) : QByteArray();
-  return bytes.isEmpty() ? writeQtPdf(document, fileName, error) : writePdfBytes(bytes, fileName, error);
 }
 
 void setupPrinter(QPrinter& printer, const Document& document) {

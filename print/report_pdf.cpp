@@ -1,22 +1,21 @@
-// The report's own PDF writer. Qt's PDF engine writes every glyph as an instruction of its
-// own and takes most of a long list's output time; a report page is only fills, frames and
-// lines of text, which go out here as one text instruction per text.
+// The report's PDF writer: a paint device whose engine writes PDF instructions, so that a
+// PDF page is drawn by the same painting code as the preview and the printer. Qt's own
+// PDF engine writes every glyph as an instruction of its own, which takes most of a long
+// list's output time; here the glyphs of a text go out as one text instruction, and the
+// plain texts of a list come from the page painter as glyphs, without shaping them again.
 #include <QFile>
 #include <QGlyphRun>
-#include <QHash>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <deque>
-#include <functional>
 #include <map>
-#include <memory>
 
+#include "print/pdf_file.h"
+#include "print/pdf_fonts.h"
 #include "print/report.h"
 #include "print/report_private.h"
 
@@ -24,44 +23,21 @@ namespace zelvik::report {
 
 namespace {
 
+using pdf::appendInt;
+using pdf::appendNumber;
+
 constexpr double kPointsPerPixel = 72.0 / kPixelsPerInch;
-// A glyph is moved when it strays this far (report pixels) from where the layout placed
+// A glyph is moved when it strays this far (device pixels) from where the layout placed
 // it: a fiftieth of a point, finer than a 1200-dpi printer's dot.
 constexpr double kDrift = 0.025;
 
-void appendInt(QByteArray& out, long long value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end - digits);
-}
-
-// A number with at most three decimals and no trailing zeros.
-void appendNumber(QByteArray& out, double value) {
-  long long thousandths = std::llround(value * 1000);
-  if (thousandths < 0) {
-    out.append('-');
-    thousandths = -thousandths;
-  }
-  appendInt(out, thousandths / 1000);
-  int fraction = int(thousandths % 1000);
-  if (fraction == 0) return;
-  char decimals[4] = {'.', char('0' + fraction / 100), char('0' + fraction / 10 % 10), char('0' + fraction % 10)};
-  int length = 4;
-  while (decimals[length - 1] == '0') --length;
-  out.append(decimals, length);
-}
-
-void appendHex4(QByteArray& out, unsigned value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const char digits[4] = {kHex[(value >> 12) & 15], kHex[(value >> 8) & 15], kHex[(value >> 4) & 15], kHex[value & 15]};
-  out.append(digits, 4);
-}
-
-// A glyph's two-byte code in a literal string: half the bytes of hexadecimal, so half to
-// compress. Brackets and backslashes are escaped, and so is a carriage return, which a
-// reader would take for a line end.
-char* putCode(char* out, quint32 glyph) {
-  for (const char byte : {char(glyph >> 8), char(glyph)}) {
+// A glyph's code in a literal string: half the bytes of hexadecimal, so half to compress.
+// Brackets and backslashes are escaped, and so is a carriage return, which a reader would
+// take for a line end.
+char* putCode(char* out, quint32 code, bool twoBytes) {
+  const char bytes[2] = {char(code >> 8), char(code)};
+  for (int i = twoBytes ? 0 : 1; i < 2; ++i) {
+    const char byte = bytes[i];
     if (byte == '(' || byte == ')' || byte == '\\') {
       *out++ = '\\';
       *out++ = byte;
@@ -75,218 +51,510 @@ char* putCode(char* out, quint32 glyph) {
   return out;
 }
 
-// A zlib stream of the bytes (qCompress puts the length in front of one).
-QByteArray deflated(const QByteArray& bytes, int level) { return qCompress(bytes, level).mid(4); }
-
-quint16 bigEndian16(const QByteArray& table, int at) {
-  return at + 2 <= table.size() ? quint16((uchar(table[at]) << 8) | uchar(table[at + 1])) : 0;
-}
-
-quint32 bigEndian32(const QByteArray& table, int at) {
-  return (quint32(bigEndian16(table, at)) << 16) | bigEndian16(table, at + 2);
-}
-
-// The glyph outlines of a font with only the glyphs a document uses: the others are left
-// empty and keep their numbers, so that a glyph's number stays its code. A glyph built of
-// other glyphs (accented letters) keeps those as well. The glyph table and its index
-// (in long offsets), and the header that tells the offsets' size.
-struct GlyphSubset {
-  QByteArray glyf, loca, head;
-};
-
-GlyphSubset glyphSubset(const QRawFont& font, std::vector<char> keep) {
-  const QByteArray glyf = font.fontTable("glyf"), loca = font.fontTable("loca");
-  GlyphSubset subset{{}, {}, font.fontTable("head")};
-  const bool longOffsets = bigEndian16(subset.head, 50) == 1;
-  const int count = int(bigEndian16(font.fontTable("maxp"), 4));
-  const auto offset = [&](int glyph) {
-    return longOffsets ? bigEndian32(loca, glyph * 4) : quint32(bigEndian16(loca, glyph * 2)) * 2;
-  };
-  keep.resize(std::max<size_t>(keep.size(), size_t(count)), 0);
-  keep[0] = 1;  // the glyph of missing letters
-  std::vector<int> pending;
-  for (int glyph = 0; glyph < count; ++glyph)
-    if (keep[glyph]) pending.push_back(glyph);
-  while (!pending.empty()) {  // the parts of composite glyphs
-    const int glyph = pending.back();
-    pending.pop_back();
-    const int at = int(offset(glyph)), end = int(offset(glyph + 1));
-    if (end - at < 10 || qint16(bigEndian16(glyf, at)) >= 0) continue;
-    for (int part = at + 10; part + 4 <= end;) {
-      const quint16 flags = bigEndian16(glyf, part);
-      const int component = bigEndian16(glyf, part + 2);
-      if (component < count && !keep[component]) {
-        keep[component] = 1;
-        pending.push_back(component);
-      }
-      part += 4 + ((flags & 0x0001) ? 4 : 2) + ((flags & 0x0008) ? 2 : (flags & 0x0040) ? 4 : (flags & 0x0080) ? 8 : 0);
-      if (!(flags & 0x0020)) break;  // no more components
-    }
-  }
-  const auto put32 = [](QByteArray& out, quint32 value) {
-    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    out.append(bytes, 4);
-  };
-  for (int glyph = 0; glyph < count; ++glyph) {
-    put32(subset.loca, quint32(subset.glyf.size()));
-    if (!keep[glyph]) continue;
-    const quint32 at = offset(glyph), end = offset(glyph + 1);
-    if (end > at && end <= quint32(glyf.size())) subset.glyf.append(glyf.constData() + at, end - at);
-    subset.glyf.append((4 - subset.glyf.size() % 4) % 4, '\0');
-  }
-  put32(subset.loca, quint32(subset.glyf.size()));
-  if (subset.head.size() >= 52) {
-    subset.head[50] = 0;
-    subset.head[51] = 1;
-  }
-  return subset;
-}
-
-// A TrueType font file rebuilt from the tables the font has, its glyphs cut down to those
-// used: the tables a PDF reader draws glyphs from, looked up by glyph number.
-QByteArray trueTypeFile(const QRawFont& font, const std::vector<char>& used) {
-  static const char* const kTags[] = {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea",
-                                      "hmtx", "loca", "maxp", "name", "post", "prep"};
-  const GlyphSubset subset = glyphSubset(font, used);
-  std::vector<std::pair<QByteArray, QByteArray>> tables;
-  for (const char* tag : kTags) {
-    const QByteArray name(tag);
-    const QByteArray table = name == "glyf"   ? subset.glyf
-                             : name == "loca" ? subset.loca
-                             : name == "head" ? subset.head
-                                              : font.fontTable(tag);
-    if (!table.isEmpty()) tables.emplace_back(name, table);
-  }
-  const auto put32 = [](QByteArray& out, quint32 value) {
-    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    out.append(bytes, 4);
-  };
-  const auto put16 = [](QByteArray& out, quint16 value) {
-    const char bytes[2] = {char(value >> 8), char(value)};
-    out.append(bytes, 2);
-  };
-  const quint16 count = quint16(tables.size());
-  quint16 power = 1, log2 = 0;
-  while (power * 2 <= count) power *= 2, ++log2;
-  QByteArray file;
-  put32(file, 0x00010000);
-  put16(file, count);
-  put16(file, quint16(power * 16));
-  put16(file, log2);
-  put16(file, quint16(count * 16 - power * 16));
-  quint32 offset = 12 + 16 * count;
-  for (const auto& [tag, table] : tables) {
-    quint32 sum = 0;
-    QByteArray padded = table;
-    padded.append((4 - padded.size() % 4) % 4, '\0');
-    for (qsizetype i = 0; i < padded.size(); i += 4)
-      sum += (quint32(uchar(padded[i])) << 24) | (uchar(padded[i + 1]) << 16) | (uchar(padded[i + 2]) << 8) |
-             uchar(padded[i + 3]);
-    file.append(tag);
-    put32(file, sum);
-    put32(file, offset);
-    put32(file, quint32(table.size()));
-    offset += quint32(padded.size());
-  }
-  for (const auto& entry : tables) {
-    file.append(entry.second);
-    file.append((4 - entry.second.size() % 4) % 4, '\0');
-  }
-  return file;
-}
-
-QString fontKeyOf(const QRawFont& font) {
-  return font.familyName() + QLatin1Char('|') + font.styleName() + QLatin1Char('|') + QString::number(font.weight()) +
-         QLatin1Char('|') + QString::number(int(font.style()));
-}
-
-// One font of the document, embedded with the glyphs it uses and addressed by glyph number.
-struct PdfFont {
-  QRawFont raw;
-  int object = 0;   // the Type0 font's object number; the rest follow it
-  QByteArray name;  // the resource name, "F1"
-  int unitsPerEm = 1000;
-  std::vector<double> widths;    // per glyph with a metric of its own; the last goes on
-  std::vector<char32_t> letter;  // per glyph: the letter it shows, 0 when unused or unknown
-  std::vector<char> used;
-
-  // The glyph's advance in thousandths of the font size.
-  double width(quint32 glyph) const {
-    if (widths.empty()) return 0;
-    return widths[std::min<size_t>(glyph, widths.size() - 1)];
-  }
-  void use(quint32 glyph, char32_t shows) {
-    if (glyph >= used.size()) {
-      used.resize(glyph + 1, 0);
-      letter.resize(glyph + 1, 0);
-    }
-    used[glyph] = 1;
-    if (letter[glyph] == 0) letter[glyph] = shows;
-  }
-};
-
-constexpr int kObjectsPerFont = 5;  // Type0, CIDFont, descriptor, font file, ToUnicode
-
-// The content of one page: report pixels turned into points with y up, state kept so that
-// a font or colour is set only when it changes.
-class PageWriter {
+// What the pages share: the file, its fonts, images and transparency states, and the one
+// Resources dictionary every page names.
+class PdfDocument {
  public:
-  PageWriter(QByteArray& out, double pageHeight) : m_out(out), m_height(pageHeight) {}
+  explicit PdfDocument(QString title) : m_title(std::move(title)) {
+    m_catalog = m_file.reserve();
+    m_pages = m_file.reserve();
+    m_info = m_file.reserve();
+    m_resources = m_file.reserve();
+  }
 
-  void fill(const QRectF& rect, const QColor& color) {
+  pdf::Fonts& fonts() { return m_fonts; }
+
+  void addPage(const QSizeF& size, const QByteArray& content) {
+    const int contents = m_file.reserve(), page = m_file.reserve();
+    m_file.stream(contents, content, 1);
+    QByteArray& out = m_file.out();
+    m_file.begin(page);
+    out.append("<</Type/Page/Parent ");
+    m_file.appendReference(m_pages);
+    out.append("/MediaBox[0 0 ");
+    appendNumber(out, size.width() * kPointsPerPixel);
+    out.append(' ');
+    appendNumber(out, size.height() * kPointsPerPixel);
+    out.append("]/Resources ");
+    m_file.appendReference(m_resources);
+    out.append("/Contents ");
+    m_file.appendReference(contents);
+    out.append(">>\n");
+    m_file.end();
+    m_pageObjects.push_back(page);
+  }
+
+  // The image's resource name; an image drawn again is written once. Transparent pixels
+  // go into a soft mask.
+  QByteArray image(const QImage& image, const QString& key) {
+    if (const auto known = m_images.find(key); known != m_images.end()) return known->second;
+    const bool alpha = image.hasAlphaChannel();
+    const QImage pixels = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    QByteArray colours, opacity;
+    colours.reserve(pixels.width() * pixels.height() * 3);
+    for (int y = 0; y < pixels.height(); ++y) {
+      const char* line = reinterpret_cast<const char*>(pixels.constScanLine(y));
+      if (!alpha) {
+        colours.append(line, pixels.width() * 3);
+        continue;
+      }
+      for (int x = 0; x < pixels.width(); ++x) {
+        colours.append(line + x * 4, 3);
+        opacity.append(line[x * 4 + 3]);
+      }
+    }
+    const auto header = [&](const char* space) {
+      QByteArray dictionary("/Type/XObject/Subtype/Image/Width ");
+      appendInt(dictionary, pixels.width());
+      dictionary.append("/Height ");
+      appendInt(dictionary, pixels.height());
+      dictionary.append("/ColorSpace/").append(space).append("/BitsPerComponent 8");
+      return dictionary;
+    };
+    const int object = m_file.reserve();
+    QByteArray dictionary = header("DeviceRGB");
+    if (alpha) {
+      const int mask = m_file.reserve();
+      m_file.stream(mask, opacity, 6, header("DeviceGray"));
+      dictionary.append("/SMask ");
+      appendInt(dictionary, mask);
+      dictionary.append(" 0 R");
+    }
+    m_file.stream(object, colours, 6, dictionary);
+    const QByteArray name = "Im" + QByteArray::number(qsizetype(m_images.size() + 1));
+    m_imageObjects.emplace_back(name, object);
+    m_images.emplace(key, name);
+    return name;
+  }
+
+  // The name of the graphics state that fills and strokes with these opacities (0–255).
+  QByteArray transparency(int fill, int stroke) {
+    const int key = fill * 256 + stroke;
+    if (const auto known = m_states.find(key); known != m_states.end()) return known->second;
+    const QByteArray name = "G" + QByteArray::number(qsizetype(m_states.size() + 1));
+    m_states.emplace(key, name);
+    return name;
+  }
+
+  QByteArray finish() {
+    m_fonts.write(m_file);
+    QByteArray& out = m_file.out();
+    m_file.begin(m_resources);
+    out.append("<</ProcSet[/PDF/Text/ImageC]/Font<<").append(m_fonts.fontDictionary()).append(">>");
+    if (!m_imageObjects.empty()) {
+      out.append("/XObject<<");
+      for (const auto& [name, object] : m_imageObjects) {
+        out.append('/').append(name).append(' ');
+        m_file.appendReference(object);
+      }
+      out.append(">>");
+    }
+    if (!m_states.empty()) {
+      out.append("/ExtGState<<");
+      for (const auto& [key, name] : m_states) {
+        out.append('/').append(name).append("<</ca ");
+        appendNumber(out, (key / 256) / 255.0);
+        out.append("/CA ");
+        appendNumber(out, (key % 256) / 255.0);
+        out.append(">>");
+      }
+      out.append(">>");
+    }
+    out.append(">>\n");
+    m_file.end();
+    m_file.begin(m_pages);
+    out.append("<</Type/Pages/Count ");
+    appendInt(out, qsizetype(m_pageObjects.size()));
+    out.append("/Kids[");
+    for (const int page : m_pageObjects) {
+      m_file.appendReference(page);
+      out.append(' ');
+    }
+    out.append("]>>\n");
+    m_file.end();
+    m_file.begin(m_catalog);
+    out.append("<</Type/Catalog/Pages ");
+    m_file.appendReference(m_pages);
+    out.append(">>\n");
+    m_file.end();
+    m_file.begin(m_info);
+    out.append("<</Title");
+    pdf::appendTextString(out, m_title);
+    out.append("/Creator");
+    pdf::appendTextString(out, QStringLiteral("Zelvik CashFlow"));
+    out.append(">>\n");
+    m_file.end();
+    return m_file.finish(m_catalog, m_info);
+  }
+
+ private:
+  QString m_title;
+  pdf::File m_file;
+  pdf::Fonts m_fonts;
+  int m_catalog = 0, m_pages = 0, m_info = 0, m_resources = 0;
+  std::vector<int> m_pageObjects;
+  std::map<QString, QByteArray> m_images;
+  std::vector<std::pair<QByteArray, int>> m_imageObjects;
+  std::map<int, QByteArray> m_states;
+};
+
+QColor withOpacity(const QColor& color, double opacity) {
+  QColor result(color);
+  result.setAlphaF(float(color.alphaF() * opacity));
+  return result;
+}
+
+// The paint engine of one page at a time. It takes the painter's state as Qt hands it
+// over and writes an instruction only when what it sets changes. Brushes other than plain
+// colours it leaves to the painter, which draws them as images.
+class PdfEngine final : public QPaintEngine {
+ public:
+  explicit PdfEngine(PdfDocument& document)
+      : QPaintEngine(PrimitiveTransform | PixmapTransform | PainterPaths | Antialiasing | AlphaBlend | ConstantOpacity),
+        m_document(document) {}
+
+  void setPageSize(const QSizeF& size) { m_size = size; }
+
+  bool begin(QPaintDevice*) override {
+    m_content.clear();
+    m_content.reserve(64 * 1024);
+    m_height = m_size.height() * kPointsPerPixel;
+    m_transform = QTransform();
+    m_scale = 1;
+    m_pen = QPen();
+    m_brush = QBrush();
+    m_opacity = 1;
+    m_clips.clear();
+    m_clipEnabled = m_clipDirty = false;
+    m_clipOpen = false;
+    forgetGraphicsState();
+    setActive(true);
+    return true;
+  }
+
+  bool end() override {
     endText();
+    if (m_clipOpen) m_content.append("Q\n");
+    m_clipOpen = false;
+    m_document.addPage(m_size, m_content);
+    setActive(false);
+    return true;
+  }
+
+  Type type() const override { return User; }
+
+  void updateState(const QPaintEngineState& state) override {
+    const DirtyFlags flags = state.state();
+    if (flags & DirtyTransform) {
+      m_transform = state.transform();
+      m_scale = std::sqrt(std::abs(m_transform.determinant()));
+    }
+    if (flags & DirtyPen) m_pen = state.pen();
+    if (flags & DirtyBrush) m_brush = state.brush();
+    if (flags & DirtyOpacity) m_opacity = state.opacity();
+    if (flags & DirtyClipPath) clip(state.clipPath(), state.clipOperation());
+    if (flags & DirtyClipRegion) {
+      QPainterPath path;
+      path.addRegion(state.clipRegion());
+      clip(path, state.clipOperation());
+    }
+    if (flags & DirtyClipEnabled) {
+      m_clipEnabled = state.isClipEnabled();
+      m_clipDirty = true;
+    }
+  }
+
+  void drawRects(const QRectF* rects, int count) override {
+    if (m_handOverOnly) return;
+    const bool fill = brushShows(), stroke = penShows();
+    if (!fill && !stroke) return;
+    startPainting(fill, stroke);
+    for (int i = 0; i < count; ++i) {
+      if (m_transform.type() <= QTransform::TxScale) {
+        const QRectF r = m_transform.mapRect(rects[i]);
+        appendPoint(r.bottomLeft());
+        appendNumber(m_content, r.width() * kPointsPerPixel);
+        m_content.append(' ');
+        appendNumber(m_content, r.height() * kPointsPerPixel);
+        m_content.append(" re\n");
+      } else {
+        appendPolygon(m_transform.map(QPolygonF(rects[i])), true);
+      }
+    }
+    finishPainting(fill, stroke, false);
+  }
+
+  void drawRects(const QRect* rects, int count) override {
+    for (int i = 0; i < count; ++i) {
+      const QRectF rect(rects[i]);
+      drawRects(&rect, 1);
+    }
+  }
+
+  void drawLines(const QLineF* lines, int count) override {
+    if (!penShows()) return;
+    startPainting(false, true);
+    for (int i = 0; i < count; ++i) {
+      appendPoint(m_transform.map(lines[i].p1()));
+      m_content.append("m ");
+      appendPoint(m_transform.map(lines[i].p2()));
+      m_content.append("l\n");
+    }
+    m_content.append("S\n");
+  }
+
+  void drawLines(const QLine* lines, int count) override {
+    for (int i = 0; i < count; ++i) {
+      const QLineF line(lines[i]);
+      drawLines(&line, 1);
+    }
+  }
+
+  void drawPath(const QPainterPath& path) override {
+    const bool fill = brushShows(), stroke = penShows();
+    if ((!fill && !stroke) || path.isEmpty()) return;
+    startPainting(fill, stroke);
+    appendPath(m_transform.map(path));
+    finishPainting(fill, stroke, path.fillRule() == Qt::OddEvenFill);
+  }
+
+  void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+    const bool fill = mode != PolylineMode && brushShows(), stroke = penShows();
+    if ((!fill && !stroke) || count < 2) return;
+    startPainting(fill, stroke);
+    appendPolygon(m_transform.map(QPolygonF(QList<QPointF>(points, points + count))), mode != PolylineMode);
+    finishPainting(fill, stroke, mode == OddEvenMode);
+  }
+
+  void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override {
+    QList<QPointF> exact(points, points + count);
+    drawPolygon(exact.constData(), count, mode);
+  }
+
+  void drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) override {
+    drawImageFrom(rect, pixmap.toImage(), source, pixmap.cacheKey());
+  }
+
+  void drawImage(const QRectF& rect, const QImage& image, const QRectF& source, Qt::ImageConversionFlags) override {
+    drawImageFrom(rect, image, source, image.cacheKey());
+  }
+
+  // A text the painter laid out: shaped once more in its font, which gives the glyphs the
+  // painter drew, and written with them. A text in a turned or slanted coordinate system
+  // is filled as outlines.
+  void drawTextItem(const QPointF& origin, const QTextItem& item) override {
+    const QString text = item.text();
+    const QColor color = withOpacity(m_pen.color(), m_opacity);
+    if (text.isEmpty() || m_pen.style() == Qt::NoPen || color.alpha() == 0) return;
+    const QRectF box(origin.x(), origin.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+    if (clippedAway(m_transform.mapRect(box))) return;
+    if (!uprightScaling()) {
+      QPaintEngine::drawTextItem(origin, item);
+      return;
+    }
+    QTextLayout layout(text, item.font(), layoutDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(item.renderFlags() & QTextItem::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    // A justified line widens its spaces: the same widening goes on the glyphs after them.
+    std::vector<double> spaces;
+    for (const QGlyphRun& run : runs) {
+      quint32 space = 0;
+      int found = 1;
+      const QChar blank(QLatin1Char(' '));
+      if (!run.rawFont().glyphIndexesForChars(&blank, 1, &space, &found)) continue;
+      const QList<quint32> glyphs = run.glyphIndexes();
+      for (qsizetype i = 0; i < glyphs.size(); ++i)
+        if (glyphs[i] == space) spaces.push_back(run.positions()[i].x());
+    }
+    const double widening = spaces.empty() ? 0 : (item.width() - line.naturalTextWidth()) / double(spaces.size());
+    const bool oneToOne = runs.size() == 1 && lettersMatch(runs.front(), text);
+    if (!oneToOne) beginActualText(text);
+    for (const QGlyphRun& run : runs) {
+      const QList<quint32> glyphs = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      m_xs.resize(glyphs.size());
+      for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        double x = positions[i].x();
+        if (std::abs(widening) > 0.01)
+          x += widening * double(std::count_if(spaces.begin(), spaces.end(), [&](double s) { return s < x; }));
+        m_xs[i] = x + origin.x();
+      }
+      const double baseline = positions.isEmpty() ? 0 : positions.front().y() - line.ascent() + origin.y();
+      writeGlyphs(m_document.fonts().sourceOf(run.rawFont()), run.rawFont().pixelSize(), color, glyphs.constData(),
+                  m_xs.data(), glyphs.size(), baseline, oneToOne ? QStringView(text) : QStringView());
+    }
+    if (!oneToOne) endActualText();
+  }
+
+  // The glyphs of a plain text, at report positions on a baseline, each showing the letter
+  // at its index of `letters`.
+  void drawGlyphs(const QRawFont& font, const QColor& colour, const quint32* glyphs, const double* xs, qsizetype count,
+                  double baseline, QStringView letters) {
+    const QColor color = withOpacity(colour, m_opacity);
+    if (count == 0 || color.alpha() == 0) return;
+    const double ascent = font.ascent(), descent = font.descent();
+    const QRectF box(xs[0], baseline - ascent, xs[count - 1] - xs[0] + font.averageCharWidth() * 2, ascent + descent);
+    if (clippedAway(m_transform.mapRect(box))) return;
+    if (!uprightScaling()) {
+      QPainterPath outlines;
+      for (qsizetype i = 0; i < count; ++i) outlines.addPath(font.pathForGlyph(glyphs[i]).translated(xs[i], baseline));
+      const QBrush brush = m_brush;
+      const QPen pen = m_pen;
+      m_brush = color;
+      m_pen = Qt::NoPen;
+      drawPath(outlines);
+      m_brush = brush;
+      m_pen = pen;
+      return;
+    }
+    if (!(m_lastRawFont == font)) {
+      m_lastRawFont = font;
+      m_lastSource = &m_document.fonts().sourceOf(font);
+    }
+    writeGlyphs(*m_lastSource, font.pixelSize(), color, glyphs, xs, count, baseline, letters);
+  }
+
+  // The painter hands its state to the engine only when it draws: an empty rectangle,
+  // which the engine ignores, makes it hand it over before glyphs come directly.
+  void takeStateOf(QPainter& painter) {
+    m_handOverOnly = true;
+    const QRectF nothing;
+    painter.drawRects(&nothing, 1);
+    m_handOverOnly = false;
+  }
+
+ private:
+  void clip(const QPainterPath& path, Qt::ClipOperation operation) {
+    const QPainterPath mapped = m_transform.map(path);
+    if (operation == Qt::NoClip) {
+      m_clipEnabled = false;
+      m_clips.clear();
+    } else if (operation == Qt::ReplaceClip) {
+      m_clipEnabled = true;
+      m_clips = {mapped};
+    } else {
+      m_clipEnabled = true;
+      m_clips.push_back(mapped);
+    }
+    m_clipDirty = true;
+  }
+
+  // Whether a text of this box (device pixels) is left out: it shows only where the
+  // middle of its line lies inside the clip. A text layout draws the line above a clip's
+  // top as well, for its descenders; written, that line would read twice, here and on the
+  // page before.
+  bool clippedAway(const QRectF& box) const {
+    if (!m_clipEnabled) return false;
+    const double middle = box.center().y();
+    for (const QPainterPath& path : m_clips) {
+      const QRectF bounds = path.boundingRect();
+      if (middle < bounds.top() || middle > bounds.bottom() || box.right() < bounds.left() ||
+          box.left() > bounds.right())
+        return true;
+    }
+    return false;
+  }
+
+  bool uprightScaling() const {
+    return m_transform.type() <= QTransform::TxScale && std::abs(m_transform.m11() - m_transform.m22()) < 1e-9 &&
+           m_transform.m11() > 0;
+  }
+
+  bool penShows() const {
+    return m_pen.style() != Qt::NoPen && m_pen.brush().style() != Qt::NoBrush &&
+           withOpacity(m_pen.color(), m_opacity).alpha() > 0;
+  }
+  bool brushShows() const {
+    return m_brush.style() != Qt::NoBrush && withOpacity(m_brush.color(), m_opacity).alpha() > 0;
+  }
+
+  // Whether each glyph of a shaped run is the one the font maps its letter to: then the
+  // glyphs alone tell the text.
+  static bool lettersMatch(const QGlyphRun& run, const QString& text) {
+    const QList<quint32> glyphs = run.glyphIndexes();
+    if (glyphs.size() != text.size()) return false;
+    for (const QChar c : text)
+      if (c.isSurrogate()) return false;
+    QList<quint32> mapped(text.size());
+    int count = int(text.size());
+    if (!run.rawFont().glyphIndexesForChars(text.constData(), int(text.size()), mapped.data(), &count)) return false;
+    return mapped == glyphs;
+  }
+
+  // Glyphs the letters do not map to one by one (ligatures, marks, letters from another
+  // font) read as the text they were shaped from.
+  void beginActualText(const QString& text) {
+    endText();
+    m_content.append("/Span<</ActualText");
+    pdf::appendTextString(m_content, text);
+    m_content.append(">>BDC\n");
+  }
+  void endActualText() {
+    endText();
+    m_content.append("EMC\n");
+  }
+
+  void writeGlyphs(pdf::FontSource& source, double pixelSize, const QColor& color, const quint32* glyphs,
+                   const double* xs, qsizetype count, double baseline, QStringView letters) {
+    ensureClip();
+    setTransparency(color.alpha(), m_strokeAlpha);
     setFill(color);
-    appendRect(rect);
-    m_out.append("f\n");
+    const double size = pixelSize * m_scale;
+    m_codes.resize(count);
+    m_placed.resize(count);
+    m_deviceXs.resize(count);
+    for (qsizetype i = 0; i < count; ++i) {
+      const auto [font, code] = source.use(glyphs[i], letters.isEmpty() ? 0 : letters[i].unicode());
+      m_placed[i] = font;
+      m_codes[i] = code;
+      m_deviceXs[i] = xs[i] * m_transform.m11() + m_transform.dx();
+    }
+    const double y = baseline * m_transform.m22() + m_transform.dy();
+    for (qsizetype from = 0; from < count;) {
+      qsizetype to = from + 1;
+      while (to < count && m_placed[to] == m_placed[from]) ++to;
+      writeRun(*m_placed[from], size, m_codes.data() + from, m_deviceXs.data() + from, to - from, y);
+      from = to;
+    }
   }
 
-  void frame(const QRectF& rect, const QColor& color) {
-    endText();
-    if (!m_strokeSet || m_stroke != color.rgb()) {
-      appendColour(color);
-      m_out.append("RG ");
-      m_stroke = color.rgb();
-      m_strokeSet = true;
-    }
-    if (!m_lineWidthSet) {
-      appendNumber(m_out, 0.75 * kPointsPerPixel);
-      m_out.append(" w ");
-      m_lineWidthSet = true;
-    }
-    appendRect(rect);
-    m_out.append("S\n");
-  }
-
-  // Glyphs of one font on one baseline, each at its x (report pixels).
-  void glyphs(PdfFont& font, double pixelSize, const QColor& color, const quint32* glyphs, const double* xs,
-              qsizetype count, double baseline) {
-    if (count == 0) return;
+  // Codes of one font on one baseline, each at its x (device pixels): one text instruction,
+  // moving a glyph only where the font's advances would put it elsewhere.
+  void writeRun(pdf::Font& font, double size, const quint32* codes, const double* xs, qsizetype count,
+                double baseline) {
     if (!m_inText) {
-      m_out.append("BT\n");
+      m_content.append("BT\n");
       m_inText = true;
       m_lineX = m_lineY = 0;
       m_font = nullptr;
     }
-    setFill(color);
-    if (m_font != &font || m_size != pixelSize) {
-      m_out.append('/').append(font.name).append(' ');
-      appendNumber(m_out, pixelSize * kPointsPerPixel);
-      m_out.append(" Tf\n");
+    if (m_font != &font || m_fontSize != size) {
+      m_content.append('/').append(font.name).append(' ');
+      appendNumber(m_content, size * kPointsPerPixel);
+      m_content.append(" Tf\n");
       m_font = &font;
-      m_size = pixelSize;
+      m_fontSize = size;
     }
     const double x = xs[0] * kPointsPerPixel, y = m_height - baseline * kPointsPerPixel;
-    appendNumber(m_out, x - m_lineX);
-    m_out.append(' ');
-    appendNumber(m_out, y - m_lineY);
-    m_out.append(" Td[(");
+    appendNumber(m_content, x - m_lineX);
+    m_content.append(' ');
+    appendNumber(m_content, y - m_lineY);
+    m_content.append(" Td[(");
     // Where the reader puts each glyph, rounded as the numbers written are.
     m_lineX = double(std::llround(x * 1000)) / 1000;
     m_lineY = double(std::llround(y * 1000)) / 1000;
     // The codes go into a buffer first: appending them one by one to the page is slow.
-    m_codes.resize(count * 32 + 8);
-    char* code = m_codes.data();
-    const double scale = pixelSize / 1000;
+    m_text.resize(count * 32 + 8);
+    char* code = m_text.data();
+    const double scale = size / 1000;
     double at = xs[0];
     for (qsizetype i = 0; i < count; ++i) {
       const double drift = xs[i] - at;
@@ -297,526 +565,313 @@ class PageWriter {
         *code++ = '(';
         at -= thousandths * scale;
       }
-      code = putCode(code, glyphs[i]);
-      at += font.width(glyphs[i]) * scale;
+      code = putCode(code, codes[i], font.twoByteCodes);
+      at += font.width(codes[i]) * scale;
     }
-    m_out.append(m_codes.data(), code - m_codes.data());
-    m_out.append(")]TJ\n");
+    m_content.append(m_text.data(), code - m_text.data());
+    m_content.append(")]TJ\n");
   }
 
-  void endText() {
-    if (!m_inText) return;
-    m_out.append("ET\n");
-    m_inText = false;
+  void drawImageFrom(const QRectF& rect, const QImage& image, const QRectF& source, qint64 cacheKey) {
+    if (rect.isEmpty() || image.isNull() || source.isEmpty()) return;
+    const QRect part = source.toAlignedRect() & image.rect();
+    if (part.isEmpty()) return;
+    const QString key = QString::number(cacheKey) + QLatin1Char('@') + QString::number(part.x()) + QLatin1Char(',') +
+                        QString::number(part.y()) + QLatin1Char(',') + QString::number(part.width()) +
+                        QLatin1Char(',') + QString::number(part.height());
+    const QByteArray name = m_document.image(part == image.rect() ? image : image.copy(part), key);
+    ensureClip();
+    endText();
+    setTransparency(qRound(255 * m_opacity), m_strokeAlpha);
+    // The image's unit square, its first row at the top, onto the rectangle on the page.
+    const auto corner = [&](double u, double v) {
+      const QPointF point = m_transform.map(QPointF(rect.left() + u * rect.width(), rect.bottom() - v * rect.height()));
+      return QPointF(point.x() * kPointsPerPixel, m_height - point.y() * kPointsPerPixel);
+    };
+    const QPointF origin = corner(0, 0), across = corner(1, 0) - origin, up = corner(0, 1) - origin;
+    m_content.append("q ");
+    for (const double value : {across.x(), across.y(), up.x(), up.y(), origin.x(), origin.y()}) {
+      appendNumber(m_content, value);
+      m_content.append(' ');
+    }
+    m_content.append("cm /").append(name).append(" Do Q\n");
   }
 
- private:
+  void ensureClip() {
+    if (!m_clipDirty) return;
+    m_clipDirty = false;
+    endText();
+    if (m_clipOpen) {
+      m_content.append("Q\n");
+      m_clipOpen = false;
+      forgetGraphicsState();
+    }
+    if (!m_clipEnabled) return;
+    m_content.append("q\n");
+    m_clipOpen = true;
+    for (const QPainterPath& path : m_clips) {
+      if (path.isEmpty())
+        m_content.append("0 0 0 0 re ");
+      else
+        appendPath(path);
+      m_content.append(path.fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n");
+    }
+  }
+
+  void startPainting(bool fill, bool stroke) {
+    ensureClip();
+    endText();
+    const QColor fillColor = withOpacity(m_brush.color(), m_opacity);
+    const QColor strokeColor = withOpacity(m_pen.color(), m_opacity);
+    setTransparency(fill ? fillColor.alpha() : m_fillAlpha, stroke ? strokeColor.alpha() : m_strokeAlpha);
+    if (fill) setFill(fillColor);
+    if (stroke) setStroke(strokeColor);
+  }
+
+  void finishPainting(bool fill, bool stroke, bool evenOdd) {
+    m_content.append(fill && stroke ? (evenOdd ? "B*\n" : "B\n") : fill ? (evenOdd ? "f*\n" : "f\n") : "S\n");
+  }
+
+  void setTransparency(int fill, int stroke) {
+    if (fill == m_fillAlpha && stroke == m_strokeAlpha) return;
+    m_fillAlpha = fill;
+    m_strokeAlpha = stroke;
+    m_content.append('/').append(m_document.transparency(fill, stroke)).append(" gs\n");
+  }
+
   void appendColour(const QColor& color) {
     const QRgb rgb = color.rgb();
-    const int parts[3] = {qRed(rgb), qGreen(rgb), qBlue(rgb)};
-    for (int part : parts) {
-      appendNumber(m_out, part / 255.0);
-      m_out.append(' ');
+    for (const int part : {qRed(rgb), qGreen(rgb), qBlue(rgb)}) {
+      appendNumber(m_content, part / 255.0);
+      m_content.append(' ');
     }
   }
 
   void setFill(const QColor& color) {
     if (m_fillSet && m_fill == color.rgb()) return;
     appendColour(color);
-    m_out.append("rg\n");
+    m_content.append("rg\n");
     m_fill = color.rgb();
     m_fillSet = true;
   }
 
-  void appendRect(const QRectF& rect) {
-    appendNumber(m_out, rect.left() * kPointsPerPixel);
-    m_out.append(' ');
-    appendNumber(m_out, m_height - rect.bottom() * kPointsPerPixel);
-    m_out.append(' ');
-    appendNumber(m_out, rect.width() * kPointsPerPixel);
-    m_out.append(' ');
-    appendNumber(m_out, rect.height() * kPointsPerPixel);
-    m_out.append(" re ");
+  // The pen's colour, width (a cosmetic pen's in device pixels, any other's scaled with
+  // the drawing), caps, joins and dashes.
+  void setStroke(const QColor& color) {
+    if (!m_strokeSet || m_stroke != color.rgb()) {
+      appendColour(color);
+      m_content.append("RG\n");
+      m_stroke = color.rgb();
+      m_strokeSet = true;
+    }
+    const double penWidth = m_pen.widthF() > 0 ? m_pen.widthF() : 1;
+    const double width = (m_pen.isCosmetic() || m_pen.widthF() == 0 ? penWidth : penWidth * m_scale);
+    if (width != m_lineWidth) {
+      appendNumber(m_content, width * kPointsPerPixel);
+      m_content.append(" w\n");
+      m_lineWidth = width;
+    }
+    const int cap = m_pen.capStyle() == Qt::RoundCap ? 1 : m_pen.capStyle() == Qt::SquareCap ? 2 : 0;
+    if (cap != m_cap) {
+      appendInt(m_content, cap);
+      m_content.append(" J\n");
+      m_cap = cap;
+    }
+    const int join = m_pen.joinStyle() == Qt::RoundJoin ? 1 : m_pen.joinStyle() == Qt::BevelJoin ? 2 : 0;
+    if (join != m_join) {
+      appendInt(m_content, join);
+      m_content.append(" j\n");
+      m_join = join;
+    }
+    QByteArray dash("[");
+    if (m_pen.style() != Qt::SolidLine) {
+      for (const double part : m_pen.dashPattern()) {
+        appendNumber(dash, part * width * kPointsPerPixel);
+        dash.append(' ');
+      }
+    }
+    dash.append("]");
+    appendNumber(dash, m_pen.style() != Qt::SolidLine ? m_pen.dashOffset() * width * kPointsPerPixel : 0);
+    if (dash != m_dash) {
+      m_content.append(dash).append(" d\n");
+      m_dash = dash;
+    }
   }
 
-  QByteArray& m_out;
-  std::vector<char> m_codes;
-  double m_height;  // the page's height in points
+  // After a clip's end, the graphics state is the page's again.
+  void forgetGraphicsState() {
+    m_fillSet = m_strokeSet = false;
+    m_lineWidth = 1 / kPointsPerPixel;
+    m_cap = m_join = 0;
+    m_dash = "[]0";
+    m_fillAlpha = m_strokeAlpha = 255;
+    m_font = nullptr;
+  }
+
+  void endText() {
+    if (!m_inText) return;
+    m_content.append("ET\n");
+    m_inText = false;
+  }
+
+  void appendPoint(const QPointF& point) {
+    appendNumber(m_content, point.x() * kPointsPerPixel);
+    m_content.append(' ');
+    appendNumber(m_content, m_height - point.y() * kPointsPerPixel);
+    m_content.append(' ');
+  }
+
+  void appendPolygon(const QPolygonF& polygon, bool closed) {
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+      appendPoint(polygon[i]);
+      m_content.append(i == 0 ? "m " : "l ");
+    }
+    if (closed) m_content.append("h ");
+  }
+
+  void appendPath(const QPainterPath& path) {
+    int start = 0;
+    for (int i = 0; i < path.elementCount(); ++i) {
+      const QPainterPath::Element& element = path.elementAt(i);
+      if (element.isMoveTo()) {
+        closeIfBack(path, start, i);
+        start = i;
+        appendPoint(element);
+        m_content.append("m ");
+      } else if (element.isLineTo()) {
+        appendPoint(element);
+        m_content.append("l ");
+      } else if (element.isCurveTo()) {
+        appendPoint(element);
+        appendPoint(path.elementAt(i + 1));
+        appendPoint(path.elementAt(i + 2));
+        m_content.append("c ");
+        i += 2;
+      }
+    }
+    closeIfBack(path, start, path.elementCount());
+  }
+
+  // A subpath that ends where it began is closed, so its corner is joined.
+  void closeIfBack(const QPainterPath& path, int start, int end) {
+    if (end - start < 2) return;
+    const QPainterPath::Element& first = path.elementAt(start);
+    const QPainterPath::Element& last = path.elementAt(end - 1);
+    if (first.x == last.x && first.y == last.y) m_content.append("h ");
+  }
+
+  PdfDocument& m_document;
+  QSizeF m_size;
+  double m_height = 0;  // the page's height in points
+  QByteArray m_content;
+
+  QTransform m_transform;
+  double m_scale = 1;
+  QPen m_pen;
+  QBrush m_brush;
+  double m_opacity = 1;
+  std::vector<QPainterPath> m_clips;  // device pixels, each intersecting the others
+  bool m_clipEnabled = false;
+  bool m_clipDirty = false;
+  bool m_clipOpen = false;  // the page's content is inside the clip's saved state
+  bool m_handOverOnly = false;
+
   bool m_inText = false;
   double m_lineX = 0, m_lineY = 0;
-  const PdfFont* m_font = nullptr;
-  double m_size = 0;
+  const pdf::Font* m_font = nullptr;
+  double m_fontSize = 0;
   QRgb m_fill = 0, m_stroke = 0;
-  bool m_fillSet = false, m_strokeSet = false, m_lineWidthSet = false;
+  bool m_fillSet = false, m_strokeSet = false;
+  double m_lineWidth = 0;
+  int m_cap = 0, m_join = 0;
+  QByteArray m_dash;
+  int m_fillAlpha = 255, m_strokeAlpha = 255;
+
+  QRawFont m_lastRawFont;
+  pdf::FontSource* m_lastSource = nullptr;
+  std::vector<pdf::Font*> m_placed;
+  std::vector<quint32> m_codes;
+  std::vector<double> m_deviceXs;
+  std::vector<double> m_xs;
+  std::vector<char> m_text;
 };
 
-// The whole file, object by object; fonts are written last, once every page told which
-// glyphs it used.
-class PdfWriter {
+// The pages as a paint device of 96 dots per inch, a report pixel to a dot: fonts resolve
+// as the layout measured them.
+class PdfDevice final : public QPaintDevice, public GlyphDevice {
  public:
-  explicit PdfWriter(const Document& document) : m_document(document) {}
+  explicit PdfDevice(PdfDocument& document) : m_engine(document) {}
 
-  QByteArray write() {
-    m_out.reserve(1 << 20);
-    m_out.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-    m_offsets.resize(kFirstFree);
-    std::vector<int> pages;
-    for (const Page& page : m_document.pages) pages.push_back(writePage(page));
-    if (pages.empty()) pages.push_back(writePage(Page{m_document.setup.pageSizePixels(), {}}));
-    if (m_unembeddable) return {};
-    writePages(pages);
-    writeFonts();
-    writeInfo();
-    writeTrailer();
-    return std::move(m_out);
+  void setPageSize(const QSizeF& size) {
+    m_size = size;
+    m_engine.setPageSize(size);
+  }
+
+  QPaintEngine* paintEngine() const override { return &m_engine; }
+
+  void drawGlyphs(QPainter& painter, const QRawFont& font, const QColor& color, const quint32* glyphs, const double* xs,
+                  qsizetype count, double baseline, QStringView letters) override {
+    m_engine.takeStateOf(painter);
+    m_engine.drawGlyphs(font, color, glyphs, xs, count, baseline, letters);
+  }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+        return int(std::ceil(m_size.width()));
+      case PdmHeight:
+        return int(std::ceil(m_size.height()));
+      case PdmWidthMM:
+        return qRound(pixelsToMm(m_size.width()));
+      case PdmHeightMM:
+        return qRound(pixelsToMm(m_size.height()));
+      case PdmNumColors:
+        return INT_MAX;
+      case PdmDepth:
+        return 32;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return int(kPixelsPerInch);
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    }
+    return QPaintDevice::metric(metric);
   }
 
  private:
-  static constexpr int kCatalog = 1, kPages = 2, kInfo = 3, kResources = 4, kFirstFree = 5;
-
-  int reserve() {
-    m_offsets.push_back(0);
-    return int(m_offsets.size()) - 1;
-  }
-  void begin(int object) {
-    m_offsets[object] = m_out.size();
-    appendInt(m_out, object);
-    m_out.append(" 0 obj\n");
-  }
-  void end() { m_out.append("endobj\n"); }
-  void appendReference(int object) {
-    appendInt(m_out, object);
-    m_out.append(" 0 R");
-  }
-  void writeStream(int object, const QByteArray& bytes, const QByteArray& extra = {}, bool compress = true) {
-    const QByteArray body = compress ? deflated(bytes, 1) : bytes;
-    begin(object);
-    m_out.append("<</Length ");
-    appendInt(m_out, body.size());
-    if (compress) m_out.append("/Filter/FlateDecode");
-    m_out.append(extra).append(">>\nstream\n").append(body).append("\nendstream\n");
-    end();
-  }
-
-  PdfFont& fontOf(const QRawFont& raw) {
-    const QString key = fontKeyOf(raw);
-    auto found = m_fontIndex.constFind(key);
-    if (found != m_fontIndex.constEnd()) return m_fonts[*found];
-    PdfFont& font = m_fonts.emplace_back();
-    font.raw = raw;
-    if (raw.fontTable("glyf").isEmpty()) m_unembeddable = true;  // outlines other than TrueType's
-    font.object = reserve();
-    for (int i = 1; i < kObjectsPerFont; ++i) reserve();
-    font.name = "F" + QByteArray::number(m_fonts.size());
-    const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea");
-    font.unitsPerEm = std::max<int>(1, bigEndian16(head, 18));
-    const QByteArray metrics = raw.fontTable("hmtx");
-    font.widths.resize(std::min<int>(bigEndian16(hhea, 34), int(metrics.size() / 4)));
-    for (size_t glyph = 0; glyph < font.widths.size(); ++glyph)
-      font.widths[glyph] = bigEndian16(metrics, int(glyph) * 4) * 1000.0 / font.unitsPerEm;
-    m_fontIndex.insert(key, int(m_fonts.size()) - 1);
-    return font;
-  }
-
-  // The fonts of the plain texts, by the measure that placed them.
-  PdfFont& fontOf(const FontMeasure& measure) {
-    if (m_lastMeasure == &measure) return *m_lastFont;
-    auto found = m_measured.find(&measure);
-    PdfFont& font = found != m_measured.end() ? *found->second : fontOf(measure.rawFont());
-    m_measured[&measure] = &font;
-    m_lastMeasure = &measure;
-    m_lastFont = &font;
-    return font;
-  }
-
-  int writePage(const Page& page) {
-    QByteArray content;
-    content.reserve(64 * 1024);
-    const double height = page.size.height() * kPointsPerPixel;
-    PageWriter writer(content, height);
-    for (const PageItem& item : page.items) {
-      switch (item.kind) {
-        case PageItem::Kind::Fill:
-          writer.fill(item.rect, item.color);
-          break;
-        case PageItem::Kind::Frame:
-          writer.frame(item.rect, item.color);
-          break;
-        case PageItem::Kind::RichText:
-          writeRichText(writer, item);
-          break;
-        case PageItem::Kind::Text:
-          if (!item.text.isEmpty()) writeText(writer, item);
-          break;
-      }
-    }
-    writer.endText();
-    const int contents = reserve(), object = reserve();
-    writeStream(contents, content);
-    begin(object);
-    m_out.append("<</Type/Page/Parent ");
-    appendReference(kPages);
-    m_out.append("/MediaBox[0 0 ");
-    appendNumber(m_out, page.size.width() * kPointsPerPixel);
-    m_out.append(' ');
-    appendNumber(m_out, height);
-    m_out.append("]/Resources ");
-    appendReference(kResources);
-    m_out.append("/Contents ");
-    appendReference(contents);
-    m_out.append(">>\n");
-    end();
-    return object;
-  }
-
-  // A text placed as the layout measured it: left, right or centred in its rectangle on
-  // the baseline that centres the font's height.
-  void writeText(PageWriter& writer, const PageItem& item) {
-    if (!m_itemMeasure || !(m_itemFont == item.font)) {
-      m_itemFont = item.font;
-      m_itemMeasure = &measureOf(item.font);
-    }
-    const FontMeasure& measure = *m_itemMeasure;
-    const QFontMetricsF& metrics = measure.metrics();
-    const double baseline =
-        item.rect.top() + (item.rect.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-    double left = 0, width = 0;
-    const auto place = [&](double textWidth) {
-      width = textWidth;
-      left = item.alignment == Align::Right    ? item.rect.right() - width
-             : item.alignment == Align::Center ? item.rect.center().x() - width / 2
-                                               : item.rect.left();
-    };
-    if (measure.glyphsOf(item.text, m_glyphs, m_advances)) {
-      double sum = 0;
-      for (const QPointF& advance : m_advances) sum += advance.x();
-      place(sum);
-      PdfFont& font = fontOf(measure);
-      m_xs.resize(m_glyphs.size());
-      double x = left;
-      for (qsizetype i = 0; i < m_glyphs.size(); ++i) {
-        font.use(m_glyphs[i], item.text[i].unicode());
-        m_xs[i] = x;
-        x += m_advances[i].x();
-      }
-      writer.glyphs(font, measure.rawFont().pixelSize(), item.color, m_glyphs.constData(), m_xs.constData(),
-                    m_glyphs.size(), baseline);
-    } else {
-      place(measure.width(item.text));
-      writeShaped(writer, item, QPointF(left, baseline));
-    }
-    writeDecorations(writer, item, metrics, left, width, baseline);
-  }
-
-  // Texts that need shaping, or fonts that space their letters: the text layout places the
-  // glyphs, perhaps of several fonts.
-  void writeShaped(PageWriter& writer, const PageItem& item, const QPointF& origin) {
-    QTextLayout layout(item.text, item.font, layoutDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid()) return;
-    for (const QGlyphRun& run : layout.glyphRuns())
-      writeRun(writer, run, item.text, item.color, origin - QPointF(0, line.ascent()));
-  }
-
-  // The glyphs of a run, moved by `offset`; of a run that breaks lines, the lines whose
-  // baseline `shows` accepts.
-  void writeRun(PageWriter& writer, const QGlyphRun& run, const QString& text, const QColor& color,
-                const QPointF& offset, const std::function<bool(double)>& shows = {}) {
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    if (glyphs.isEmpty()) return;
-    const QRawFont raw = run.rawFont();
-    PdfFont& font = fontOf(raw);
-    // The letters each glyph shows, for text extraction: a glyph that a letter maps to.
-    QList<quint32> ofLetters(text.size());
-    int mapped = int(text.size());
-    raw.glyphIndexesForChars(text.constData(), int(text.size()), ofLetters.data(), &mapped);
-    for (quint32 glyph : glyphs) {
-      const qsizetype at = ofLetters.indexOf(glyph);
-      font.use(glyph, at >= 0 ? text[at].unicode() : 0);
-    }
-    qsizetype from = 0;
-    for (qsizetype i = 1; i <= glyphs.size(); ++i) {
-      if (i < glyphs.size() && positions[i].y() == positions[from].y()) continue;
-      if (shows && !shows(positions[from].y())) {
-        from = i;
-        continue;
-      }
-      m_xs.resize(i - from);
-      for (qsizetype k = from; k < i; ++k) m_xs[k - from] = positions[k].x() + offset.x();
-      writer.glyphs(font, raw.pixelSize(), color, glyphs.constData() + from, m_xs.constData(), i - from,
-                    positions[from].y() + offset.y());
-      from = i;
-    }
-  }
-
-  // Underlined, struck-out or overlined fonts: the lines where Qt's painter draws them,
-  // the underline a whole pixel under the baseline at least, within the descent.
-  void writeDecorations(PageWriter& writer, const PageItem& item, const QFontMetricsF& metrics, double left,
-                        double width, double baseline) {
-    const double thickness = metrics.lineWidth();
-    const auto line = [&](double y) {
-      const double from = std::floor(left), to = std::floor(left + width);
-      writer.fill(QRectF(from, y - thickness / 2, to - from, thickness), item.color);
-    };
-    if (item.font.underline()) {
-      double offset = std::ceil(metrics.underlinePos()) + 0.5;
-      if (metrics.underlinePos() <= metrics.descent()) offset = std::min(offset, metrics.descent() - 0.5);
-      line(baseline + offset);
-    }
-    if (item.font.strikeOut()) line(baseline - metrics.ascent() / 3);
-    if (item.font.overline()) line(baseline - metrics.ascent());
-  }
-
-  // The lines of the slice of a rich text that this page shows, each whole line once, in
-  // the colours of its fragments.
-  void writeRichText(PageWriter& writer, const PageItem& item) {
-    QTextDocument document;
-    setUpTextDocument(document, item.text, item.font, item.rect.width());
-    document.size();  // lays out every line: a long text is otherwise laid out a part at a time
-    const double from = item.textTop - 0.5;
-    const double to = item.textTop + item.rect.height() + 0.5;
-    const QPointF shift(item.rect.left(), item.rect.top() - item.textTop);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-      const QTextLayout* lines = block.layout();
-      const QPointF position = lines->position();
-      std::vector<std::pair<double, double>> shown;  // baselines' bands of the lines shown
-      for (int i = 0; i < lines->lineCount(); ++i) {
-        const QTextLine line = lines->lineAt(i);
-        const double top = position.y() + line.y();
-        if (top >= from && top + line.height() <= to) shown.emplace_back(line.y(), line.y() + line.height());
-      }
-      if (shown.empty()) continue;
-      const auto visible = [&shown](double y) {
-        return std::any_of(shown.begin(), shown.end(),
-                           [y](const auto& band) { return y >= band.first && y <= band.second; });
-      };
-      for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-        const QTextFragment part = fragment.fragment();
-        if (!part.isValid()) continue;
-        const QBrush brush = part.charFormat().foreground();
-        const QColor color = brush.style() == Qt::NoBrush ? item.color : brush.color();
-        for (const QGlyphRun& run : part.glyphRuns())
-          writeRun(writer, run, part.text(), color, shift + position, visible);
-      }
-    }
-  }
-
-  void writePages(const std::vector<int>& pages) {
-    begin(kPages);
-    m_out.append("<</Type/Pages/Count ");
-    appendInt(m_out, qsizetype(pages.size()));
-    m_out.append("/Kids[");
-    for (int page : pages) {
-      appendReference(page);
-      m_out.append(' ');
-    }
-    m_out.append("]>>\n");
-    end();
-    begin(kCatalog);
-    m_out.append("<</Type/Catalog/Pages ");
-    appendReference(kPages);
-    m_out.append(">>\n");
-    end();
-  }
-
-  void writeFonts() {
-    begin(kResources);
-    m_out.append("<</ProcSet[/PDF/Text]/Font<<");
-    for (const PdfFont& font : m_fonts) {
-      m_out.append('/').append(font.name).append(' ');
-      appendReference(font.object);
-    }
-    m_out.append(">>>>\n");
-    end();
-    for (size_t i = 0; i < m_fonts.size(); ++i) writeFont(m_fonts[i], int(i));
-  }
-
-  // The font's name behind a tag of six capitals that marks a subset of it, one tag per
-  // font of the file.
-  static QByteArray postScriptName(const PdfFont& font, int number) {
-    QByteArray name = "ZELVA" + QByteArray(1, char('A' + number % 26)) + "+";
-    for (const QChar c : font.raw.familyName() + QLatin1Char('-') + font.raw.styleName())
-      if (c.unicode() > 32 && c.unicode() < 127 && !QByteArray("()<>[]{}/%#").contains(char(c.unicode())))
-        name.append(char(c.unicode()));
-    return name;
-  }
-
-  void writeFont(const PdfFont& font, int number) {
-    const int type0 = font.object, cid = type0 + 1, descriptor = type0 + 2, file = type0 + 3, toUnicode = type0 + 4;
-    const QByteArray name = postScriptName(font, number);
-    begin(type0);
-    m_out.append("<</Type/Font/Subtype/Type0/BaseFont/").append(name).append("/Encoding/Identity-H/DescendantFonts[");
-    appendReference(cid);
-    m_out.append("]/ToUnicode ");
-    appendReference(toUnicode);
-    m_out.append(">>\n");
-    end();
-    begin(cid);
-    m_out.append("<</Type/Font/Subtype/CIDFontType2/BaseFont/").append(name);
-    m_out.append("/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ");
-    appendReference(descriptor);
-    m_out.append("/CIDToGIDMap/Identity/DW 1000/W[");
-    for (size_t glyph = 0; glyph < font.used.size(); ++glyph) {
-      if (!font.used[glyph]) continue;
-      appendInt(m_out, qsizetype(glyph));
-      m_out.append('[');
-      appendNumber(m_out, font.width(quint32(glyph)));
-      m_out.append("]");
-    }
-    m_out.append("]>>\n");
-    end();
-    writeDescriptor(font, descriptor, file, name);
-    const QByteArray fontFile = deflated(trueTypeFile(font.raw, font.used), 6);
-    begin(file);
-    m_out.append("<</Length ");
-    appendInt(m_out, fontFile.size());
-    m_out.append("/Filter/FlateDecode>>\nstream\n").append(fontFile).append("\nendstream\n");
-    end();
-    writeStream(toUnicode, toUnicodeMap(font));
-  }
-
-  void writeDescriptor(const PdfFont& font, int descriptor, int file, const QByteArray& name) {
-    const QByteArray head = font.raw.fontTable("head"), hhea = font.raw.fontTable("hhea");
-    const auto scaled = [&](const QByteArray& table, int at) {
-      return qint16(bigEndian16(table, at)) * 1000.0 / font.unitsPerEm;
-    };
-    const bool italic = font.raw.style() != QFont::StyleNormal;
-    begin(descriptor);
-    m_out.append("<</Type/FontDescriptor/FontName/").append(name).append("/Flags ");
-    appendInt(m_out, italic ? 32 + 64 : 32);
-    m_out.append("/FontBBox[");
-    for (int at : {36, 38, 40, 42}) {
-      appendNumber(m_out, std::round(scaled(head, at)));
-      m_out.append(' ');
-    }
-    m_out.append("]/ItalicAngle ").append(italic ? "-12" : "0").append("/Ascent ");
-    appendNumber(m_out, std::round(scaled(hhea, 4)));
-    m_out.append("/Descent ");
-    appendNumber(m_out, std::round(scaled(hhea, 6)));
-    m_out.append("/CapHeight ");
-    appendNumber(m_out, std::round(scaled(hhea, 4)));
-    m_out.append("/StemV ").append(font.raw.weight() >= QFont::Bold ? "120" : "80").append("/FontFile2 ");
-    appendReference(file);
-    m_out.append(">>\n");
-    end();
-  }
-
-  static QByteArray toUnicodeMap(const PdfFont& font) {
-    QByteArray map(
-        "/CIDInit/ProcSet findresource begin 12 dict begin begincmap\n"
-        "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-        "/CMapName/Adobe-Identity-UCS def/CMapType 2 def\n"
-        "1 begincodespacerange <0000><FFFF> endcodespacerange\n");
-    std::vector<std::pair<quint32, char32_t>> pairs;
-    for (size_t glyph = 0; glyph < font.letter.size(); ++glyph)
-      if (font.letter[glyph] != 0) pairs.emplace_back(quint32(glyph), font.letter[glyph]);
-    for (size_t start = 0; start < pairs.size(); start += 100) {
-      const size_t count = std::min<size_t>(100, pairs.size() - start);
-      appendInt(map, qsizetype(count));
-      map.append(" beginbfchar\n");
-      for (size_t i = start; i < start + count; ++i) {
-        map.append('<');
-        appendHex4(map, pairs[i].first);
-        map.append("><");
-        const char32_t letter = pairs[i].second;
-        if (letter > 0xFFFF) {
-          appendHex4(map, QChar::highSurrogate(letter));
-          appendHex4(map, QChar::lowSurrogate(letter));
-        } else {
-          appendHex4(map, letter);
-        }
-        map.append(">\n");
-      }
-      map.append("endbfchar\n");
-    }
-    map.append("endcmap CMapName currentdict/CMap defineresource pop end end\n");
-    return map;
-  }
-
-  // A text string as UTF-16 with its byte order mark, in hexadecimal.
-  void appendTextString(const QString& text) {
-    m_out.append("<FEFF");
-    for (const QChar c : text) appendHex4(m_out, c.unicode());
-    m_out.append('>');
-  }
-
-  void writeInfo() {
-    begin(kInfo);
-    m_out.append("<</Title");
-    appendTextString(m_document.title);
-    m_out.append("/Creator");
-    appendTextString(QStringLiteral("Zelvik CashFlow"));
-    m_out.append(">>\n");
-    end();
-  }
-
-  void writeTrailer() {
-    const qsizetype xref = m_out.size();
-    m_out.append("xref\n0 ");
-    appendInt(m_out, qsizetype(m_offsets.size()));
-    m_out.append("\n0000000000 65535 f \n");
-    char entry[21];
-    for (size_t i = 1; i < m_offsets.size(); ++i) {
-      std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(m_offsets[i]));
-      m_out.append(entry, 20);
-    }
-    m_out.append("trailer\n<</Size ");
-    appendInt(m_out, qsizetype(m_offsets.size()));
-    m_out.append("/Root ");
-    appendReference(kCatalog);
-    m_out.append("/Info ");
-    appendReference(kInfo);
-    m_out.append(">>\nstartxref\n");
-    appendInt(m_out, xref);
-    m_out.append("\n%%EOF\n");
-  }
-
-  const Document& m_document;
-  QByteArray m_out;
-  std::vector<qsizetype> m_offsets;  // by object number; 0 is the free list's head
-  std::deque<PdfFont> m_fonts;
-  bool m_unembeddable = false;
-  QHash<QString, int> m_fontIndex;
-  std::map<const FontMeasure*, PdfFont*> m_measured;
-  QFont m_itemFont;  // the font of the last text and its measure: a list uses a few fonts
-  const FontMeasure* m_itemMeasure = nullptr;
-  const FontMeasure* m_lastMeasure = nullptr;
-  PdfFont* m_lastFont = nullptr;
-  QVarLengthArray<quint32, 128> m_glyphs;
-  QVarLengthArray<QPointF, 128> m_advances;
-  QVarLengthArray<double, 128> m_xs;
+  mutable PdfEngine m_engine;
+  QSizeF m_size;
 };
 
 }  // namespace
 
-bool plainRichText(const QString& html) {
-  static const char* const kDrawnApart[] = {"<table", "<img", "<ul",  "<ol",     "<hr",        "<u>",
-                                            "<s>",    "<a ",  "<del", "<strike", "background", "text-decoration"};
-  for (const char* mark : kDrawnApart)
-    if (html.contains(QLatin1String(mark), Qt::CaseInsensitive)) return false;
-  return true;
+QByteArray pdfOf(const Document& document) {
+  PdfDocument pdf(document.title);
+  PdfDevice device(pdf);
+  const std::vector<Page> blank{Page{document.setup.pageSizePixels(), {}}};
+  for (const Page& page : document.pages.empty() ? blank : document.pages) {
+    device.setPageSize(page.size);
+    QPainter painter;
+    if (!painter.begin(&device)) return {};
+    paintPage(painter, page, kPixelsPerInch);
+    if (!painter.end()) return {};
+  }
+  return pdf.finish();
 }
 
-QByteArray pdfOf(const Document& document) { return PdfWriter(document).write(); }
-
-bool writeOwnPdf(const Document& document, const QString& fileName, QString* error) {
+bool writePdf(const Document& document, const QString& fileName, QString* error) {
   const QByteArray bytes = pdfOf(document);
-  return !bytes.isEmpty() && writePdfBytes(bytes, fileName, error);
-}
-
-bool writePdfBytes(const QByteArray& bytes, const QString& fileName, QString* error) {
   return writeThroughTemporary(
       fileName,
       [&](const QString& temporaryName) {
         QFile file(temporaryName);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
-               file.flush() && file.error() == QFileDevice::NoError;
+        return !bytes.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
       },
       error);
 }

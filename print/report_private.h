@@ -21,8 +21,9 @@ namespace zelvik::report {
 
 // Measures texts of one font on the 96-dpi device. Shaping a text is what a long list's
 // layout and drawing spend their time on, so a text of letters that need no shaping is
-// measured and drawn from the font's glyphs: each letter's advance and the font's kerning
-// pairs, which is what shaping gives for such a text. Other texts are shaped.
+// measured and drawn from the font's glyphs: each letter's advance and the kerning of
+// each pair as shaping the pair gives it, which is what shaping gives for such a text.
+// Other texts, and texts with a pair that shaping joins into a ligature, are shaped.
 class FontMeasure {
  public:
   explicit FontMeasure(const QFont& font);
@@ -32,8 +33,8 @@ class FontMeasure {
   // The longest start of the text that fits the room.
   QString cut(const QString& text, double room) const;
   // The glyphs of a text and the kerned advance of each, or false when the text needs
-  // shaping (letters of other scripts, marks, controls, letters the font lacks) or the
-  // font decorates or spaces its letters.
+  // shaping (letters beyond the tables, ligatures, letters the font lacks) or the font
+  // decorates or spaces its letters.
   bool glyphsOf(const QString& text, QVarLengthArray<quint32, 128>& glyphs,
                 QVarLengthArray<QPointF, 128>& advances) const;
   // The font on the 96-dpi device; the glyphs drawn are those of this font.
@@ -43,12 +44,15 @@ class FontMeasure {
   // Letters kept in tables: Latin-1 and Latin Extended-A (ő, ű), then punctuation and
   // currency signs; -1 for others.
   static int slotOf(char16_t c);
+  static char16_t letterOf(int slot);
   static constexpr int kSlots = 0x180 + 0x18 + 0x2F + 0x20;
   // The estimate, or a negative number for a text with letters outside the table.
   double estimate(const QString& text) const;
   quint32 glyphOf(QChar c) const;
-  // The kerning of a pair of tabulated letters, asked of the font once per pair.
+  // The kerning of a pair of tabulated letters, shaped once per pair; infinite for a pair
+  // that shaping does not draw as its two glyphs.
   double kerning(int left, int right) const;
+  QFont m_font;  // resolved on the 96-dpi device
   QFontMetricsF m_metrics;
   QRawFont m_raw;
   bool m_glyphsAlone = false;  // the font draws plain glyphs: no decoration or spacing
@@ -81,20 +85,20 @@ std::vector<Line> linesOf(const Page& page);
 // The plain text of an item (rich texts without their markup).
 QString plainTextOf(const PageItem& item);
 
-// PDF files. The report's own writer draws fills, frames, texts and the texts of rich
-// texts; a rich text with tables, images, lists, rules, underlines or backgrounds, or a
-// font without TrueType outlines, goes through Qt's PDF writer, which draws all of it.
-// ZELVIK_PDF_WRITER=qt in the environment makes every PDF Qt's.
-// The file's bytes, or nothing when a font cannot be embedded.
+// A device that takes glyphs as they are, with the letters they show: the PDF writer. The
+// page painter hands it the glyphs of plain texts, at report positions on a baseline,
+// instead of drawing glyph runs, which it could not read back.
+class GlyphDevice {
+ public:
+  virtual void drawGlyphs(QPainter& painter, const QRawFont& font, const QColor& color, const quint32* glyphs,
+                          const double* xs, qsizetype count, double baseline, QStringView letters) = 0;
+
+ protected:
+  ~GlyphDevice() = default;
+};
+
+// The PDF file of a document, drawn by paintPage; empty when it could not be drawn.
 QByteArray pdfOf(const Document& document);
-bool writePdfBytes(const QByteArray& bytes, const QString& fileName, QString* error);
-// False, writing nothing, when a font cannot be embedded.
-bool writeOwnPdf(const Document& document, const QString& fileName, QString* error);
-bool writeQtPdf(const Document& document, const QString& fileName, QString* error);
-// Whether a rich text is only styled paragraphs: no tables, images, lists, rules,
-// underlines or backgrounds.
-bool plainRichText(const QString& html);
-bool ownPdfWriterDraws(const Document& document);
 
 // Writes a file through a temporary file in the target folder and a rename: `write` gets
 // the temporary file's name and answers whether it wrote it. False with a Hungarian

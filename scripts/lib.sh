@@ -13,8 +13,8 @@ ZELVIK_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-5compat-dev
   libpq-dev postgresql-15 postgresql-client-15
   libgtest-dev libgmock-dev
-  libzip-dev libsane-dev sane-utils libxlsxwriter-dev
-  xvfb xauth fonts-liberation imagemagick poppler-utils
+  libzip-dev libsane-dev sane-utils libxlsxwriter-dev libharfbuzz-dev libfontconfig-dev
+  xvfb xauth fonts-liberation fonts-urw-base35 imagemagick poppler-utils qpdf
   qt6-translations-l10n
   libreoffice-calc-nogui
   dpkg-dev zip librsvg2-bin desktop-file-utils man-db
@@ -44,10 +44,16 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Extra configure options of the build in ZELVIK_BUILD (the sanitized and fuzz builds).
+ZELVIK_CMAKE_ARGS=()
+
 # build_program [target...]: everything, or only the named targets.
 build_program() {
   log "building in $ZELVIK_BUILD"
-  cmake -S "$ZELVIK_ROOT" -B "$ZELVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$ZELVIK_ROOT" -B "$ZELVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+    "${ZELVIK_CMAKE_ARGS[@]}" >/dev/null
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$ZELVIK_BUILD" -j "$(nproc)" "${targets[@]}"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QProcess>
 #include <QString>
@@ -9,8 +11,21 @@
 
 namespace zelvik::test {
 
-// A PDF's text as "pdftotext -layout" reads it, empty when the file cannot be read.
+// What "qpdf --check" finds wrong in a PDF's structure (its syntax, objects, cross-reference
+// table and streams): empty when it finds nothing, warnings included.
+inline QString pdfProblems(const QString& fileName) {
+  QProcess check;
+  check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), fileName});
+  if (!check.waitForFinished(60000)) return QStringLiteral("qpdf did not run: ") + check.errorString();
+  if (check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0) return {};
+  return QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError());
+}
+
+// A PDF's text as "pdftotext -layout" reads it, empty when the file cannot be read. Every
+// PDF read back is checked by qpdf first; what it finds fails the test.
 inline QString pdfText(const QString& fileName) {
+  const QString problems = pdfProblems(fileName);
+  EXPECT_TRUE(problems.isEmpty()) << fileName.toStdString() << ": " << problems.toStdString();
   QProcess process;
   process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
   process.waitForFinished(60000);

@@ -343,6 +343,7 @@ TEST_F(ReportOutputTest, FillDrawnAfterATextCoversIt) {
   document.pages.push_back(page);
   const QString fileName = temp.path() + QStringLiteral("/takaras.pdf");
   ASSERT_TRUE(writePdf(document, fileName));
+  EXPECT_TRUE(pdfText(fileName).contains(QStringLiteral("Látható szöveg")));
   // At 96 dpi a pixel of the picture is a report pixel.
   QProcess render;
   render.start(QStringLiteral("pdftoppm"),

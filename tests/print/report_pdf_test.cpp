@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -36,11 +37,23 @@ PageItem boxItem(PageItem::Kind kind, const QRectF& rect, const QColor& color) {
   return item;
 }
 
+PageItem richItem(const QString& html, const QRectF& rect) {
+  PageItem item = textItem(html, rect, defaultFont(), Align::Left, Qt::black);
+  item.kind = PageItem::Kind::RichText;
+  return item;
+}
+
 QStringList nonEmptyLines(const QString& text) {
   QStringList lines;
   for (const QString& line : text.split(QLatin1Char('\n')))
     if (!line.trimmed().isEmpty()) lines << line.simplified();
   return lines;
+}
+
+// Pictures for a person to look at: copied where ZELVIK_PDF_PICTURES names, if set.
+void keepPicture(const QImage& picture, const QString& name) {
+  const QString keep = qEnvironmentVariable("ZELVIK_PDF_PICTURES");
+  if (!keep.isEmpty()) picture.save(QDir(keep).filePath(name + QStringLiteral(".png")));
 }
 
 // A page of a PDF as pdftoppm renders it.
@@ -51,54 +64,101 @@ QImage rendered(const QString& fileName, int page, int dpi) {
                                             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                             QString::number(page), QStringLiteral("-singlefile"), fileName, base});
   render.waitForFinished(60000);
-  // Pictures for a person to look at: copied where ZELVIK_PDF_PICTURES names, if set.
-  const QString keep = qEnvironmentVariable("ZELVIK_PDF_PICTURES");
-  if (!keep.isEmpty()) {
-    const QString copy = QDir(keep).filePath(QFileInfo(base).fileName() + QStringLiteral(".png"));
-    QFile::remove(copy);
-    QFile::copy(base + QStringLiteral(".png"), copy);
-  }
-  return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+  const QImage picture = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+  keepPicture(picture, QFileInfo(base).fileName() + QStringLiteral("-pdf"));
+  return picture;
 }
 
-// How two renderings of a page differ: pixels of ink in the first, and pixels whose colour
-// differs visibly between them.
+// A page as the painter draws it for the preview and the printer, on a picture of the
+// given size and resolution. Lines are not smoothed, as a PDF reader draws thin lines.
+QImage painted(const Page& page, const QSize& size, int dpi, const QString& name) {
+  QImage picture(size, QImage::Format_RGB32);
+  const int dotsPerMeter = qRound(dpi / 0.0254);
+  picture.setDotsPerMeterX(dotsPerMeter);
+  picture.setDotsPerMeterY(dotsPerMeter);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  paintPage(painter, page, dpi);
+  painter.end();
+  keepPicture(picture, name + QStringLiteral("-painter"));
+  return picture;
+}
+
+// How two renderings of a page differ: pixels of ink in the first, and pixels of either
+// that no pixel of the other within a pixel's reach matches in colour. Renderers place a
+// glyph's edge or a thin line a fraction of a pixel apart; a glyph, accent, line or
+// colour of its own shows as a cluster of such pixels.
 struct Difference {
   int ink = 0;
   int differing = 0;
 };
 
-Difference compare(const QImage& a, const QImage& b) {
-  Difference result;
-  if (a.size() != b.size()) return {0, 1 << 30};
-  for (int y = 0; y < a.height(); ++y) {
-    const QRgb* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-    const QRgb* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+int unmatched(const QImage& a, const QImage& b) {
+  const auto close = [](QRgb p, QRgb q) {
+    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) <=
+           96;
+  };
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) {
-      result.ink += qGray(left[x]) < 200;
-      const int d = std::max({std::abs(qRed(left[x]) - qRed(right[x])), std::abs(qGreen(left[x]) - qGreen(right[x])),
-                              std::abs(qBlue(left[x]) - qBlue(right[x]))});
-      result.differing += d > 96;
+      const QRgb pixel = a.pixel(x, y);
+      bool matched = false;
+      for (int dy = -1; dy <= 1 && !matched; ++dy)
+        for (int dx = -1; dx <= 1 && !matched; ++dx)
+          matched = b.valid(x + dx, y + dy) && close(pixel, b.pixel(x + dx, y + dy));
+      count += !matched;
     }
-  }
+  return count;
+}
+
+Difference compare(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return {0, 1 << 30};
+  Difference result;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) result.ink += qGray(a.pixel(x, y)) < 200;
+  result.differing = unmatched(a, b) + unmatched(b, a);
   return result;
 }
 
-// The report's writer and Qt's writer give the same pages: at most a few edge pixels of
-// the letters differ, where the two place a glyph a fraction of a pixel apart.
-void expectSameRendering(const Document& document, const QString& folder, const QString& name) {
-  const QString own = folder + QStringLiteral("/%1-own.pdf").arg(name);
-  const QString qt = folder + QStringLiteral("/%1-qt.pdf").arg(name);
-  ASSERT_TRUE(writeOwnPdf(document, own, nullptr));
-  ASSERT_TRUE(writeQtPdf(document, qt, nullptr));
+// The PDF's pages look as the painter draws them for the preview: at most a few edge
+// pixels of the letters differ, where the two renderers smooth a glyph's edge otherwise.
+// Both draw at the report's resolution, where the painter rounds underlines and glyph
+// positions as it did for the PDF.
+void expectLooksAsPainted(const Document& document, const QString& fileName) {
+  const int dpi = int(kPixelsPerInch);
+  const QString name = QFileInfo(fileName).completeBaseName();
   for (int page = 1; page <= int(document.pages.size()); ++page) {
-    const QImage ownPage = rendered(own, page, 80), qtPage = rendered(qt, page, 80);
-    ASSERT_FALSE(ownPage.isNull());
-    ASSERT_EQ(ownPage.size(), qtPage.size());
-    const Difference difference = compare(qtPage, ownPage);
-    EXPECT_GT(difference.ink, 500) << name.toStdString() << " page " << page;
-    EXPECT_LT(difference.differing, difference.ink / 50) << name.toStdString() << " page " << page;
+    SCOPED_TRACE(QStringLiteral("%1 page %2").arg(name).arg(page).toStdString());
+    const QImage pdfPage = rendered(fileName, page, dpi);
+    ASSERT_FALSE(pdfPage.isNull());
+    const QImage painterPage =
+        painted(document.pages[page - 1], pdfPage.size(), dpi, name + QStringLiteral(".p%1").arg(page));
+    const Difference difference = compare(painterPage, pdfPage);
+    EXPECT_GT(difference.ink, 500);
+    EXPECT_LT(difference.differing, difference.ink / 50) << difference.differing << " of " << difference.ink;
   }
+}
+
+// The fonts of a PDF as pdffonts lists them: name, type, embedded, subset, letters known.
+struct PdfFont {
+  QString name, type;
+  bool embedded = false, subset = false, letters = false;
+};
+
+std::vector<PdfFont> pdfFonts(const QString& fileName) {
+  QProcess process;
+  process.start(QStringLiteral("pdffonts"), {fileName});
+  process.waitForFinished(60000);
+  std::vector<PdfFont> fonts;
+  const QRegularExpression row(
+      QStringLiteral("^(\\S+)\\s+(.+?)\\s+(\\S+)\\s+(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"));
+  for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    const QRegularExpressionMatch m = row.match(line.trimmed());
+    if (m.hasMatch())
+      fonts.push_back({m.captured(1), m.captured(2), m.captured(4) == QLatin1String("yes"),
+                       m.captured(5) == QLatin1String("yes"), m.captured(6) == QLatin1String("yes")});
+  }
+  return fonts;
 }
 
 Page pageOfFontsAndColours(const QSizeF& size) {
@@ -126,8 +186,8 @@ Page pageOfFontsAndColours(const QSizeF& size) {
 
 // Every text reads back in order, in its fonts, colours and Hungarian letters (and letters
 // whose glyph numbers hold a bracket, backslash or carriage return byte); texts the
-// layout shapes (an arrow) read as well as those drawn glyph by glyph.
-TEST_F(ReportPdfTest, TextsOfSeveralFontsAndColoursReadBackAndLookAsQtDrawsThem) {
+// layout shapes (an arrow, an underlined word) read as well as those drawn glyph by glyph.
+TEST_F(ReportPdfTest, TextsOfSeveralFontsAndColoursReadBackAndLookAsThePainterDrawsThem) {
   Document document;
   document.title = QStringLiteral("Betűk és színek");
   PageSetup landscape;
@@ -135,17 +195,20 @@ TEST_F(ReportPdfTest, TextsOfSeveralFontsAndColoursReadBackAndLookAsQtDrawsThem)
   document.pages = {pageOfFontsAndColours(PageSetup{}.pageSizePixels()),
                     pageOfFontsAndColours(landscape.pageSizePixels())};
   const QString fileName = temp.path() + QStringLiteral("/betuk.pdf");
-  ASSERT_TRUE(writeOwnPdf(document, fileName, nullptr));
+  ASSERT_TRUE(writePdf(document, fileName));
 
   const QStringList expected{"EFy* kimutatás (ŐSZI ÁRVÍZ)", "Árvíztűrő tükörfúrógép – 5% -1 234 567,30",
                              "AVAV Te P. őű Aláhúzott", "nyíl → jobbra"};
   EXPECT_EQ(nonEmptyLines(pdfText(fileName)), expected + expected);
 
-  // Each font is in the file once, whatever the number of pages using it.
-  QFile file(fileName);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  EXPECT_EQ(bytes.count("/FontFile2"), 3);  // regular, bold, italic
+  // Each font is in the file once, whatever the number of pages using it, cut down to the
+  // glyphs used, every glyph with its letter.
+  const std::vector<PdfFont> fonts = pdfFonts(fileName);
+  ASSERT_EQ(fonts.size(), 3u);  // regular, bold, italic
+  for (const PdfFont& font : fonts) {
+    EXPECT_EQ(font.type, QStringLiteral("CID TrueType")) << font.name.toStdString();
+    EXPECT_TRUE(font.embedded && font.subset && font.letters) << font.name.toStdString();
+  }
 
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {fileName});
@@ -178,12 +241,12 @@ TEST_F(ReportPdfTest, TextsOfSeveralFontsAndColoursReadBackAndLookAsQtDrawsThem)
   // The underline runs under the whole word.
   EXPECT_GT(pixelsLike(QRectF(300, 122, 150, 17), [](QRgb c) { return qGray(c) < 128; }), 60);
 
-  expectSameRendering(document, temp.path(), QStringLiteral("betuk"));
+  expectLooksAsPainted(document, fileName);
 }
 
 // A list laid out from the database, rows on banded backgrounds with a frame around the
-// total: the pages read as the list and look as Qt draws them.
-TEST_F(ReportPdfTest, ListPagesLookAsQtDrawsThem) {
+// total: the pages read as the list and look as the painter draws them.
+TEST_F(ReportPdfTest, ListPagesLookAsThePainterDrawsThem) {
   addRows(10, 70);
   Dataset& data = query(QStringLiteral("SELECT * FROM proba_tetel ORDER BY kod"));
   auto list = listReport(data);
@@ -202,13 +265,13 @@ TEST_F(ReportPdfTest, ListPagesLookAsQtDrawsThem) {
   EXPECT_EQ(lines[2], QStringLiteral("1 alma 0,10 2026.01.05"));
   EXPECT_TRUE(lines.contains(QStringLiteral("4 őszibarack -0,05")));
   EXPECT_TRUE(lines.contains(QStringLiteral("Összesen: 1 234 638,00"))) << lines.join('\n').toStdString();
-  // The font goes in with the glyphs used, not whole (a whole font is some 90 KB).
+  // The font goes in with the glyphs used, not whole (a whole font is some 400 KB).
   EXPECT_LT(QFileInfo(fileName).size(), 40 * 1024);
-  expectSameRendering(document, temp.path(), QStringLiteral("lista"));
+  expectLooksAsPainted(document, fileName);
 }
 
 // A rich text of styled paragraphs under the list's rows: its lines read in order, in
-// its colours, and the pages look as Qt draws them. The rich text runs over page
+// its colours, and the pages look as the painter draws them. The rich text runs over page
 // boundaries, within a paragraph and between paragraphs, and shows every line once.
 TEST_F(ReportPdfTest, RichTextUnderARowTableReadsInOrderOnceAcrossPages) {
   Dataset& data = query(QStringLiteral("SELECT * FROM proba_tetel ORDER BY kod"));
@@ -228,7 +291,6 @@ TEST_F(ReportPdfTest, RichTextUnderARowTableReadsInOrderOnceAcrossPages) {
   Document document;
   ASSERT_TRUE(layout({list.get()}, document));
   ASSERT_GE(document.pages.size(), 2u);
-  ASSERT_TRUE(ownPdfWriterDraws(document));
   const QString fileName = temp.path() + QStringLiteral("/megjegyzes.pdf");
   ASSERT_TRUE(writePdf(document, fileName));
 
@@ -241,47 +303,101 @@ TEST_F(ReportPdfTest, RichTextUnderARowTableReadsInOrderOnceAcrossPages) {
   QStringList wordsRead;
   for (const QString& line : lines)
     if (line.startsWith(QStringLiteral("szó"))) wordsRead += line.split(QLatin1Char(' '));
-  EXPECT_EQ(wordsRead, words);
+  EXPECT_EQ(wordsRead, words) << lines.join(QLatin1Char(0x0a)).toStdString();
   const qsizetype row = lines.indexOf(QStringLiteral("4 őszibarack -0,05"));
   const qsizetype first = lines.indexOf(QStringLiteral("Első bekezdés félkövér szóval és piros résszel."));
   ASSERT_GE(row, 0) << lines.join('\n').toStdString();
   EXPECT_GT(first, row);
   EXPECT_LT(first, lines.indexOf(notes.first()));
-  expectSameRendering(document, temp.path(), QStringLiteral("megjegyzes"));
+  expectLooksAsPainted(document, fileName);
 }
 
-// What the report's writer leaves to Qt's: a rich text with a table, and a font without
-// TrueType outlines. Both files read and show their texts.
-TEST_F(ReportPdfTest, WhatTheOwnWriterCannotDrawGoesThroughQtsWriter) {
-  EXPECT_TRUE(plainRichText(QStringLiteral("<p>Egy <b>kettő</b> <span style=\"color:red\">három</span></p>")));
-  for (const char* html : {"<table><tr><td>a</td></tr></table>", "<p><img src=\"x.png\"></p>", "<ul><li>a</li></ul>",
-                           "<p>a <u>b</u></p>", "<p style=\"background-color:yellow\">a</p>"})
-    EXPECT_FALSE(plainRichText(QString::fromUtf8(html))) << html;
+// Fonts of every kind of outline go in: TrueType and CFF cut down to the glyphs used, a
+// Type 1 font (which no subsetter cuts) drawn from its outlines. Accented capitals are
+// built of other glyphs in a TrueType font: large, so a missing accent shows.
+TEST_F(ReportPdfTest, FontsOfEveryOutlineAreEmbeddedReadAndDrawnAsThePainterDrawsThem) {
+  const struct {
+    const char* family;
+    const char* table;  // the outlines' table the font must have, empty for none
+    const char* type;   // as pdffonts names the font
+    bool subset;
+  } cases[] = {{"Liberation Serif", "glyf", "CID TrueType", true},
+               {"P052 [UKWN]", "CFF ", "CID Type 0C (OT)", true},
+               {"P052 [urw]", "", "Type 3", false}};
+  const QString text = QStringLiteral("ŐSZI ÁRVÍZ – tükörfúrógép őű AVAV");
+  for (const auto& font : cases) {
+    SCOPED_TRACE(font.family);
+    QFont face(QString::fromUtf8(font.family));
+    face.setPointSizeF(26);
+    face.setHintingPreference(QFont::PreferNoHinting);  // as the report's fonts: the preview places glyphs as measured
+    const QRawFont raw = QRawFont::fromFont(face);
+    for (const char* table : {"glyf", "CFF "})
+      ASSERT_EQ(!raw.fontTable(table).isEmpty(), QByteArray(table) == font.table)
+          << "the font is not installed with the outlines this case needs";
+    Document document;
+    document.pages.push_back(Page{
+        PageSetup{}.pageSizePixels(),
+        {textItem(text, QRectF(40, 40, 700, 60), face, Align::Left, Qt::black),
+         textItem(QStringLiteral("Kisbetűs sor: ő és ű"), QRectF(40, 120, 700, 60), face, Align::Left, Qt::darkBlue)}});
+    const QString fileName = temp.path() + QStringLiteral("/betutipus-%1.pdf").arg(&font - cases);
+    ASSERT_TRUE(writePdf(document, fileName));
+    EXPECT_EQ(nonEmptyLines(pdfText(fileName)), (QStringList{text, "Kisbetűs sor: ő és ű"}));
+    const std::vector<PdfFont> fonts = pdfFonts(fileName);
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts[0].type, QString::fromUtf8(font.type));
+    EXPECT_TRUE(fonts[0].embedded && fonts[0].letters);
+    EXPECT_EQ(fonts[0].subset, font.subset);
+    expectLooksAsPainted(document, fileName);
+  }
+}
 
-  Page page{PageSetup{}.pageSizePixels(), {}};
-  PageItem rich = textItem(QStringLiteral("<table border=\"1\"><tr><td>bal cella</td><td>jobb cella</td></tr></table>"),
-                           QRectF(40, 40, 400, 60), defaultFont(), Align::Left, Qt::black);
-  rich.kind = PageItem::Kind::RichText;
-  page.items.push_back(rich);
-  Document withTable;
-  withTable.pages.push_back(page);
-  EXPECT_FALSE(ownPdfWriterDraws(withTable));
-  const QString tableFile = temp.path() + QStringLiteral("/tabla.pdf");
-  ASSERT_TRUE(writePdf(withTable, tableFile));
-  EXPECT_TRUE(pdfText(tableFile).contains(QRegularExpression(QStringLiteral("bal cella\\s+jobb cella"))));
+// A rich text of every kind the text editor makes: tables with borders and cell colours,
+// lists, a rule, underlined, struck-out and highlighted words, images (one see-through),
+// ligatures and a letter with a combining accent. It looks as the painter draws it and
+// reads as written.
+TEST_F(ReportPdfTest, RichTextsOfEveryKindLookAsThePainterDrawsThemAndRead) {
+  QImage red(40, 20, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  const QString redFile = temp.path() + QStringLiteral("/piros.png");
+  ASSERT_TRUE(red.save(redFile));
+  QImage glass(40, 40, QImage::Format_ARGB32);
+  glass.fill(QColor(0, 0, 255, 100));
+  const QString glassFile = temp.path() + QStringLiteral("/uveg.png");
+  ASSERT_TRUE(glass.save(glassFile));
+  const QString html = QStringLiteral(
+                           "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><td>bal cella</td>"
+                           "<td bgcolor=\"#ffe080\">jobb cella</td></tr></table>"
+                           "<ul><li>első pont</li><li>második pont</li></ul>"
+                           "<ol><li>egyes</li><li>kettes</li></ol><hr/>"
+                           "<p>Egy <u>aláhúzott</u>, egy <s>áthúzott</s> és egy "
+                           "<span style=\"background-color:#ffff00\">kiemelt</span> szó.</p>"
+                           "<p>Hivatalos affér: e\u0301 <img src=\"%1\"> kép <img src=\"%2\"> üveg</p>")
+                           .arg(redFile, glassFile);
+  Document document;
+  document.pages.push_back(Page{PageSetup{}.pageSizePixels(), {richItem(html, QRectF(40, 40, 500, 400))}});
+  const QString fileName = temp.path() + QStringLiteral("/gazdag.pdf");
+  ASSERT_TRUE(writePdf(document, fileName));
+  const QStringList lines = nonEmptyLines(pdfText(fileName));
+  for (const char* expected : {"bal cella jobb cella", "első pont", "második pont", "1. egyes", "2. kettes",
+                               "Egy aláhúzott, egy áthúzott és egy kiemelt szó."})
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected << "\n" << lines.join('\n').toStdString();
+  const QString last = lines.isEmpty() ? QString() : lines.back();
+  EXPECT_TRUE(last.startsWith(QStringLiteral("Hivatalos affér: e\u0301")) ||
+              last.startsWith(QStringLiteral("Hivatalos affér: \u00E9")))
+      << last.toStdString();
+  EXPECT_TRUE(last.endsWith(QStringLiteral("kép üveg"))) << last.toStdString();
 
-  QFont outlines(QStringLiteral("P052"));  // PostScript outlines (an OpenType CFF font)
-  outlines.setPointSizeF(14);
-  ASSERT_TRUE(QRawFont::fromFont(outlines).fontTable("glyf").isEmpty()) << "the font is not installed as CFF";
-  Document withCff;
-  withCff.pages.push_back(
-      Page{PageSetup{}.pageSizePixels(),
-           {textItem(QStringLiteral("Postscript betűk"), QRectF(40, 40, 400, 30), outlines, Align::Left, Qt::black)}});
-  EXPECT_TRUE(pdfOf(withCff).isEmpty());
-  const QString cffFile = temp.path() + QStringLiteral("/cff.pdf");
-  ASSERT_TRUE(writePdf(withCff, cffFile));
-  EXPECT_EQ(nonEmptyLines(pdfText(cffFile)), QStringList{"Postscript betűk"});
-  EXPECT_GT(compare(rendered(cffFile, 1, 80), rendered(cffFile, 1, 80)).ink, 100);
+  const QImage page = rendered(fileName, 1, 96);
+  int redPixels = 0, bluish = 0;
+  for (int y = 40; y < 440; ++y)
+    for (int x = 40; x < 540; ++x) {
+      const QRgb c = page.pixel(x, y);
+      redPixels += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+      bluish += qBlue(c) > 200 && qRed(c) > 100 && qRed(c) < 200;  // blue at 100 of 255 over white
+    }
+  EXPECT_GE(redPixels, 40 * 20 * 9 / 10);
+  EXPECT_GE(bluish, 40 * 40 * 9 / 10);
+  expectLooksAsPainted(document, fileName);
 }
 
 }  // namespace
