@@ -21,6 +21,7 @@
 #include "data/dialogs.h"
 #include "data/sql_text.h"
 #include "data/tdm.h"
+#include "partners/munkatars_query.h"
 #include "print/list_report.h"
 #include "registry/master_data_rules.h"
 
@@ -28,23 +29,17 @@ namespace zelvik {
 
 namespace {
 
-const QString kInUse = QStringLiteral("Használatban");
-const QString kInactive = QStringLiteral("Inaktív");
-const QString kAll = QStringLiteral("Mind");
+using munkatars::kAll;
+using munkatars::kInactive;
+using munkatars::kInUse;
 
 MasterDataConfig munkatarsConfig() {
   MasterDataConfig config;
   config.name = QStringLiteral("MunkatarsForm");
   config.caption = QStringLiteral("Munkatárs");
   config.queryName = QStringLiteral("MunkatarsZQuery");
-  // Line 3 keeps the placeholder row 0 out of the list, as every list does.
-  config.sql = {QStringLiteral("select *"),
-                QStringLiteral("  from munkatars"),
-                QStringLiteral("  where (nev LIKE :nev)"),
-                QStringLiteral("  and (kod <> 0)"),
-                QString(),
-                QStringLiteral("  order by nev")};
-  config.orderLine = 5;
+  config.sql = munkatars::designLines();
+  config.orderLine = munkatars::kOrderLine;
   config.rightsEntity = QStringLiteral("munkatars");
   config.logCategory = QStringLiteral("MUNKATÁRS");
   config.helpPage = 202;
@@ -100,12 +95,6 @@ std::unique_ptr<report::ListReport> munkatarsList() {
 }
 
 }  // namespace
-
-QString munkatarsInUseLine(const QString& choice) {
-  if (choice == kInUse) return QStringLiteral("  AND (hasznalatban = 1)");
-  if (choice == kInactive) return QStringLiteral("  AND (hasznalatban = 0)");
-  return QStringLiteral("  ");
-}
 
 QString withoutBlanks(const QString& userId) {
   QString kept;
@@ -234,7 +223,7 @@ void MunkatarsForm::buildEditPanel() {
 
 void MunkatarsForm::prepareQuery(Dataset& query) {
   query.setParam(QStringLiteral("nev"), sql::likeEscape(Edit_Nev->text()) + QLatin1Char('%'));
-  query.setSqlLine(4, munkatarsInUseLine(ComboBox_hasznalatban->currentText()));
+  query.setSqlLine(munkatars::kInUseLine, munkatarsInUseLine(ComboBox_hasznalatban->currentText()));
 }
 
 bool MunkatarsForm::filterActive() const {

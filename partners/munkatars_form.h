@@ -1,5 +1,6 @@
 #pragma once
 
+#include "partners/munkatars_query.h"
 #include "registry/master_data_form.h"
 
 class QCheckBox;
@@ -10,9 +11,6 @@ namespace zelvik {
 
 class Field;
 
-// The in-use filter's choices as the query takes them: "Használatban", "Inaktív" or
-// "Mind" (anything else counts as "Mind").
-QString munkatarsInUseLine(const QString& choice);
 // A user id as it is stored: without blanks.
 QString withoutBlanks(const QString& userId);
 

@@ -37,6 +37,7 @@
 #include "data/tdm.h"
 #include "data/text_file.h"
 #include "data/ui_hooks.h"
+#include "partners/partner_query.h"
 #include "partners/partner_sublists.h"
 #include "partners/tax_number.h"
 #include "registry/master_data_rules.h"
@@ -45,7 +46,6 @@ namespace zelvik {
 
 namespace {
 
-constexpr int kFirstFilterLine = 20;
 const QString kBank = QStringLiteral("Bank és fizetés");
 const QString kIso = QStringLiteral("ISO lap");
 const QString kEgyeb = QStringLiteral("Egyéb");
@@ -53,26 +53,12 @@ const QString kCimek = QStringLiteral("Címek");
 const QString kKapcsolat = QStringLiteral("Kapcsolat");
 const QString kKedvezmeny = QStringLiteral("Kedvezmény");
 
-QStringList partnerSql() {
-  QStringList sql{
-      QStringLiteral("select *, (SELECT lang_0000040e||'' FROM fizetesmod WHERE partner.fizetesmod = kod) as "
-                     "fizetesmod_str_prl, (SELECT lang_0000040e||'' FROM partner_csoport WHERE "
-                     "partner.partner_csoport_kod = kod) as partner_csoport_str_prl, (SELECT lang_0000040e||'' FROM "
-                     "iso_statusz WHERE partner.iso_engedely = kod) as iso_engedely_str_prl, (SELECT nev||' "
-                     "('||telepules||', '||cim||'); '||megjegyzes FROM uzletkoto WHERE partner.uzletkoto_kod = kod) as "
-                     "uzletkoto_str_prl"),
-      QStringLiteral("  from partner"), QStringLiteral("  where (kod <> 0)")};
-  while (sql.size() < kFirstFilterLine) sql << QString();
-  sql << QStringLiteral("  ");
-  return sql;
-}
-
 MasterDataConfig partnerConfig() {
   MasterDataConfig config;
   config.name = QStringLiteral("PartnerForm");
   config.caption = QStringLiteral("Partnertörzs");
   config.queryName = QStringLiteral("PartnerZQuery");
-  config.sql = partnerSql();
+  config.sql = partner::designLines();
   config.rightsEntity = QStringLiteral("partner");
   config.logCategory = QStringLiteral("PARTNER");
   config.helpPage = 302;
@@ -190,14 +176,9 @@ PartnerForm::PartnerForm(QWidget* parent) : MasterDataForm(partnerConfig(), pare
 
   Session* session = &TDM::instance().ZConnection();
   KedvezmenyZQuery = new Dataset(this, session, QStringLiteral("KedvezmenyZQuery"));
-  KedvezmenyZQuery->setSql({QStringLiteral("select *"), QStringLiteral("  from partner_kedvezmeny"),
-                            QStringLiteral("  where Partner_kod = :Partner_kod")});
+  KedvezmenyZQuery->setSql(partner::kedvezmenyLines());
   Kedvezmeny_szabadZQuery = new Dataset(this, session, QStringLiteral("Kedvezmeny_szabadZQuery"));
-  Kedvezmeny_szabadZQuery->setSql({QStringLiteral("select *"), QStringLiteral("  from kedvezmeny"),
-                                   QStringLiteral("  left outer"), QStringLiteral("  join partner_kedvezmeny"),
-                                   QStringLiteral("  on kedvezmeny.kod = partner_kedvezmeny.Kedvezmeny_kod"),
-                                   QStringLiteral("  and partner_kedvezmeny.Partner_kod = :Partner_kod"),
-                                   QStringLiteral("  where partner_kedvezmeny.kod is null")});
+  Kedvezmeny_szabadZQuery->setSql(partner::szabadKedvezmenyLines());
   Kedvezmeny_szabadZQuery->setReadOnly(true);
   // The discount of a row: its own code in the assigned list, the first code of the free list.
   const auto discountColumns = [](Dataset& list, const QString& codeField) {
@@ -219,16 +200,10 @@ PartnerForm::PartnerForm(QWidget* parent) : MasterDataForm(partnerConfig(), pare
   discountColumns(*Kedvezmeny_szabadZQuery, QStringLiteral("kod"));
 
   CimvalasztoZQuery = new Dataset(this, session, QStringLiteral("CimvalasztoZQuery"));
-  CimvalasztoZQuery->setSql(
-      {QStringLiteral("SELECT 0 as kod, 0 as cim_tipus, nev, Telepules, Iszam, Cim"), QStringLiteral("   from partner"),
-       QStringLiteral("   where kod = :partner_kod"), QStringLiteral("UNION"),
-       QStringLiteral("SELECT kod, cim_tipus, nev, Telepules, Iszam, Cim"), QStringLiteral("   from partner_cimtar"),
-       QStringLiteral("   where Partner_kod = :Partner_kod"), QStringLiteral("order by cim_tipus")});
+  CimvalasztoZQuery->setSql(partner::cimvalasztoLines());
   CimvalasztoZQuery->setReadOnly(true);
   Lang_keyZQuery = new Dataset(this, session, QStringLiteral("Lang_keyZQuery"));
-  Lang_keyZQuery->setSql({QStringLiteral("select *"), QStringLiteral("  from lang_key"),
-                          QStringLiteral("where (key_code <> '0000040e') and (key_code <> '0000040E')"), QString(),
-                          QString(), QStringLiteral("order by key_order")});
+  Lang_keyZQuery->setSql(partner::langKeyLines());
   Lang_keyZQuery->setReadOnly(true);
   // Read when their tab or panel shows, not by the window's bulk open.
   for (Dataset* own : {KedvezmenyZQuery, Kedvezmeny_szabadZQuery, CimvalasztoZQuery, Lang_keyZQuery}) own->setTag(-1);
@@ -365,12 +340,10 @@ void PartnerForm::prepareQuery(Dataset& query) {
     ComboBox_partner_tipus->setCurrentIndex(-1);
     partner::applyCodeOverride(filter);
   }
-  QStringList lines = query.sql().mid(0, kFirstFilterLine);
-  while (lines.size() < kFirstFilterLine) lines << QString();
-  lines << partner::filterLines(filter);
-  szuro_aktiv = lines.size() > kFirstFilterLine;
-  lines << masterdata::orderLine(rendezo_mezo.isEmpty() ? QStringLiteral("nev") : rendezo_mezo, rendezo_irany);
-  query.setSql(lines);
+  const QStringList filters = partner::filterLines(filter);
+  szuro_aktiv = !filters.isEmpty();
+  query.setSql(partner::listLines(
+      filters, masterdata::orderLine(rendezo_mezo.isEmpty() ? QStringLiteral("nev") : rendezo_mezo, rendezo_irany)));
   // Whole days of the purchase period.
   query.setParam(QStringLiteral("forgalom1"), QDateTime(DateTimePicker_forgalom1->date(), QTime(0, 0)));
   query.setParam(QStringLiteral("forgalom2"), QDateTime(DateTimePicker_forgalom2->date(), QTime(23, 59, 59)));
@@ -573,7 +546,7 @@ void PartnerForm::removeDiscount() {
 void PartnerForm::removeAllDiscounts() {
   const int kod = currentKod();
   if (kod <= 0 || !KedvezmenyZQuery->isOpen()) return;
-  TDM::instance().ExecSQL(QStringLiteral("DELETE FROM partner_kedvezmeny WHERE partner_kod = ") + QString::number(kod));
+  TDM::instance().ExecSQL(partner::removeDiscountsStatement(kod));
   readDiscounts();
 }
 
@@ -720,8 +693,7 @@ void PartnerForm::beforeStore(Dataset& rows) {
   if (tipus == 4) {
     iso.setValue(dm.GetDefaultISO_statusz());
   } else if (tipus == 2 || tipus == 3) {
-    const QString permitted = dm.GetSQLResult(QStringLiteral("SELECT engedely FROM iso_statusz WHERE kod = ") +
-                                              QString::number(iso.asInteger()));
+    const QString permitted = dm.GetSQLResult(partner::isoPermittedStatement(iso.asInteger()));
     if (permitted == QLatin1String("0") &&
         Dialogs::instance().ask(dialogCaption(),
                                 QStringLiteral("A szállító partner nem engedélyezett beszállító az ISO "

@@ -14,8 +14,10 @@
 #include "app/guard.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
+#include "data/default_row.h"
 #include "data/dialogs.h"
 #include "data/tdm.h"
+#include "partners/partner_query.h"
 #include "registry/master_data_rules.h"
 
 namespace zelvik {
@@ -31,11 +33,6 @@ QToolButton* navButton(QWidget* parent, const QString& name, int icon, const QSt
   button->setToolTip(hint);
   button->setAutoRaise(true);
   return button;
-}
-
-QStringList partnerRows(const QString& table, const QString& order) {
-  return {QStringLiteral("select *"), QStringLiteral("  from ") + table,
-          QStringLiteral("  where partner_kod = :partner_kod"), QStringLiteral("  order by ") + order};
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ SubListConfig cimtarConfig() {
   SubListConfig config;
   config.name = QStringLiteral("Cimtar");
   config.table = QStringLiteral("partner_cimtar");
-  config.sql = partnerRows(config.table, QStringLiteral("cim_tipus"));
+  config.sql = partner::subListLines(config.table, QStringLiteral("cim_tipus"));
   config.logCategory = QStringLiteral("PARTNER, CÍMTÁR");
   config.logText = [](Dataset& rows) {
     return text(rows, "cim_tipus") + QStringLiteral("; ") + text(rows, "iszam") + QLatin1Char(' ') +
@@ -95,7 +92,7 @@ SubListConfig bankConfig() {
   SubListConfig config;
   config.name = QStringLiteral("Bank");
   config.table = QStringLiteral("partner_bank");
-  config.sql = partnerRows(config.table, QStringLiteral("kod"));
+  config.sql = partner::subListLines(config.table, QStringLiteral("kod"));
   config.logCategory = QStringLiteral("PARTNER, BANK");
   config.logText = [](Dataset& rows) {
     return text(rows, "bank_neve") + QStringLiteral("; ") + text(rows, "bankszamla") + QLatin1Char(' ') +
@@ -114,7 +111,7 @@ SubListConfig kapcsolatConfig() {
   SubListConfig config;
   config.name = QStringLiteral("Kapcsolat");
   config.table = QStringLiteral("partner_emailtar");
-  config.sql = partnerRows(config.table, QStringLiteral("nev"));
+  config.sql = partner::subListLines(config.table, QStringLiteral("nev"));
   config.logCategory = QStringLiteral("PARTNER, KAPCSOLAT");
   config.logText = [](Dataset& rows) {
     return text(rows, "nev") + QStringLiteral("; ") + text(rows, "telefon") + QLatin1Char(' ') + text(rows, "email") +
@@ -311,33 +308,23 @@ void PartnerSubList::deleteRow() {
   emit changed();
 }
 
-// Statements with integer codes only: the type, the row and the partner.
+// The default is per partner (and per type where the list has types); an exclusive flag
+// is the same rule without a sole row taking it by itself.
 void PartnerSubList::setDefaultFlags() {
-  TDM& dm = TDM::instance();
-  const QString kod = QString::number(m_query->field(QStringLiteral("kod")).asInteger());
-  const QString partner = QString::number(m_query->field(QStringLiteral("partner_kod")).asInteger());
-  QString sameKind = QStringLiteral(" AND partner_kod = ") + partner;
-  QString countWhere = QStringLiteral(" WHERE partner_kod = ") + partner;
+  Session& session = *m_query->session();
+  const int kod = m_query->field(QStringLiteral("kod")).asInteger();
+  const int partner = m_query->field(QStringLiteral("partner_kod")).asInteger();
+  const auto flagged = [this](const QString& flag) { return m_query->field(flag).asInteger() == 1; };
+  DefaultRowRule rule{m_config.table, m_config.defaultFlag, {QStringLiteral("partner_kod")}, true, false};
+  QList<int> group{partner};
   if (!m_config.typeField.isEmpty()) {
-    const QString tipus = QString::number(m_query->field(m_config.typeField).asInteger());
-    countWhere = QStringLiteral(" WHERE ") + m_config.typeField + QStringLiteral(" = ") + tipus +
-                 QStringLiteral(" AND partner_kod = ") + partner;
-    sameKind.prepend(QStringLiteral(" WHERE ") + m_config.typeField + QStringLiteral(" = ") + tipus +
-                     QStringLiteral(" AND kod <> ") + kod);
-  } else {
-    sameKind.prepend(QStringLiteral(" WHERE kod <> ") + kod);
+    rule.groupColumns << m_config.typeField;
+    group << m_query->field(m_config.typeField).asInteger();
   }
-  const QString update = QStringLiteral("UPDATE ") + m_config.table + QStringLiteral(" SET ");
-  if (m_query->field(m_config.defaultFlag).asInteger() == 1) {
-    dm.ExecSQL(update + m_config.defaultFlag + QStringLiteral(" = 0") + sameKind);
-  } else if (dm.GetSQLResult(QStringLiteral("SELECT COUNT(*) FROM ") + m_config.table + countWhere) ==
-             QLatin1String("1")) {
-    dm.ExecSQL(update + m_config.defaultFlag + QStringLiteral(" = 1 WHERE kod = ") + kod);
-  }
+  settleDefaultRow(session, rule, {DefaultRowChange::Kind::Saved, kod, flagged(m_config.defaultFlag), group});
   for (const QString& flag : std::as_const(m_config.exclusiveFlags))
-    if (m_query->field(flag).asInteger() == 1)
-      dm.ExecSQL(update + flag + QStringLiteral(" = 0 WHERE kod <> ") + kod + QStringLiteral(" AND partner_kod = ") +
-                 partner);
+    settleDefaultRow(session, {m_config.table, flag, {QStringLiteral("partner_kod")}},
+                     {DefaultRowChange::Kind::Saved, kod, flagged(flag), {partner}});
 }
 
 }  // namespace zelvik

@@ -123,8 +123,8 @@ ProjektStatuszForm::ProjektStatuszForm(QWidget* parent)
               QStringLiteral("Ezzel a besorolással jelölt projekt átmenetinek minősül, kijelzést igényel!"),
               QStringLiteral("instabil_statusz"));
   // The other statuses' flags change in the transaction of the row's own statement.
-  query()->onPostWrite.add([](Dataset& rows) { clearOtherDefaults(rows); });
-  query()->onDeleteWrite.add([](Dataset&) { takeOverDefault(); });
+  query()->onPostWrite.add([](Dataset& rows) { settleDefault(rows, DefaultRowChange::Kind::Saved); });
+  query()->onDeleteWrite.add([](Dataset& rows) { settleDefault(rows, DefaultRowChange::Kind::Deleted); });
 }
 
 void ProjektStatuszForm::newRowDefaults(Dataset& query) {
@@ -132,18 +132,21 @@ void ProjektStatuszForm::newRowDefaults(Dataset& query) {
   query.field(QStringLiteral("projekt_zarva")).setValue(0);
 }
 
-// The last status saved as default is the only default.
-void ProjektStatuszForm::clearOtherDefaults(Dataset& rows) {
-  if (rows.field(QStringLiteral("alapertelmezett")).asInteger() != 1) return;
-  TDM::instance().ExecSQL(QStringLiteral("UPDATE projekt_statusz SET alapertelmezett = 0 WHERE (kod <> ") +
-                          QString::number(rows.field(QStringLiteral("kod")).asInteger()) + QLatin1Char(')'));
-}
+namespace {
 
-// With the default gone, the smallest code takes its place.
-void ProjektStatuszForm::takeOverDefault() {
-  TDM::instance().ExecSQL(QStringLiteral(
-      "UPDATE projekt_statusz SET alapertelmezett = 1    WHERE kod in(SELECT min(kod) FROM projekt_statusz  WHERE "
-      "(SELECT kod  FROM projekt_statusz  WHERE alapertelmezett = 1) is null)"));
+// The last status saved as default is the only default; with the default deleted, the
+// smallest code takes its place (the placeholder row 0 where the table has one).
+const DefaultRowRule kStatusDefault{
+    QStringLiteral("projekt_statusz"), QStringLiteral("alapertelmezett"), {}, false, true};
+
+}  // namespace
+
+void ProjektStatuszForm::settleDefault(Dataset& rows, DefaultRowChange::Kind kind) {
+  settleDefaultRow(*rows.session(), kStatusDefault,
+                   {kind,
+                    rows.field(QStringLiteral("kod")).asInteger(),
+                    rows.field(QStringLiteral("alapertelmezett")).asInteger() == 1,
+                    {}});
 }
 
 void ProjektStatuszForm::afterSave() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/default_row.h"
 #include "registry/master_data_form.h"
 
 class QCheckBox;
@@ -55,8 +56,7 @@ class ProjektStatuszForm : public ProjectLookupForm {
   void afterDelete() override;
 
  private:
-  static void clearOtherDefaults(Dataset& rows);
-  static void takeOverDefault();
+  static void settleDefault(Dataset& rows, DefaultRowChange::Kind kind);
 };
 
 // Project classifications; they decide whether a project takes part in automatic planning.

@@ -44,10 +44,16 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Extra configure options of the build in ZELVIK_BUILD (the sanitized and fuzz builds).
+ZELVIK_CMAKE_ARGS=()
+
 # build_program [target...]: everything, or only the named targets.
 build_program() {
   log "building in $ZELVIK_BUILD"
-  cmake -S "$ZELVIK_ROOT" -B "$ZELVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$ZELVIK_ROOT" -B "$ZELVIK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+    "${ZELVIK_CMAKE_ARGS[@]}" >/dev/null
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$ZELVIK_BUILD" -j "$(nproc)" "${targets[@]}"

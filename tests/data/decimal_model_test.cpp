@@ -140,7 +140,8 @@ class DecimalModelTest : public ::testing::Test {
         {a.join(QLatin1Char(',')), b.join(QLatin1Char(',')), d.join(QLatin1Char(',')), m.join(QLatin1Char(',')),
          r.join(QLatin1Char(','))});
     EXPECT_EQ(found.text(0, 0).toLongLong(), qint64(cases.size()));
-    EXPECT_EQ(found.text(0, 1), QStringLiteral("0")) << found.text(0, 2).toStdString();
+    EXPECT_EQ(found.text(0, 1).toStdString(), "0") << "cases off the model, the first ten: "
+                                                     << found.text(0, 2).toStdString();
   }
 
   Generator gen{20240527};
